@@ -1,0 +1,181 @@
+#include "app/InputScript.h"
+
+#include <limits>
+#include <sstream>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/Picking.h"
+#include "engine/physics/Collider.h"
+
+namespace orc {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool parseNumber(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+/// Objects whose path ends with the names of `path` ("speed/buyS").
+std::vector<Object*> matchPath(Runtime& rt, const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    std::string p;
+    while (std::getline(ss, p, '/')) parts.push_back(p);
+    std::vector<Object*> out;
+    if (parts.empty()) return out;
+    rt.forEachActive([&](Object& o) {
+        const Object* cur = &o;
+        for (size_t i = parts.size(); i-- > 0;) {
+            if (!cur || cur->name != parts[i]) return;
+            if (i > 0) cur = cur->parent();
+        }
+        if (!o.removing()) out.push_back(&o);
+    });
+    return out;
+}
+
+Vec3 tapPoint(Object& o) {
+    if (auto c = o.get<Collider>(); c && c->enabled()) return c->worldBox().center;
+    return o.transform().position();
+}
+
+} // namespace
+
+InputScript parseInputScript(const std::string& text) {
+    InputScript s;
+    std::stringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const auto hash = raw.find('#');
+        std::string line = trim(hash == std::string::npos ? raw : raw.substr(0, hash));
+        if (line.empty()) continue;
+        std::stringstream ls(line);
+        std::string frameText, name;
+        ls >> frameText >> name;
+        auto bad = [&](const std::string& why) {
+            s.problems.push_back("input line " + std::to_string(lineNo) + ": " + why + ": " + line);
+        };
+        float f;
+        if (!parseNumber(frameText, f) || f < 1 || f != static_cast<float>(static_cast<int>(f))) {
+            bad("the line must start with a frame number (1 or more)");
+            continue;
+        }
+        InputCommand cmd;
+        cmd.frame = static_cast<int>(f);
+        cmd.name = name;
+        cmd.line = lineNo;
+        std::string rest;
+        std::getline(ls, rest);
+        rest = trim(rest);
+        size_t wanted = 0;
+        if (name == "tap" || name == "press" || name == "stick") wanted = 2;
+        else if (name == "release" || name == "key" || name == "keyup" || name == "stickend") wanted = 0;
+        else if (name == "tapobj") {
+            if (rest.empty()) {
+                bad("tapobj needs an object name");
+                continue;
+            }
+            cmd.text = rest;
+            s.commands.push_back(cmd);
+            continue;
+        } else {
+            bad("unknown command \"" + name + "\"");
+            continue;
+        }
+        std::stringstream as(rest);
+        std::string tok;
+        bool ok = true;
+        while (as >> tok) {
+            float v;
+            if (!parseNumber(tok, v)) ok = false;
+            else cmd.numbers.push_back(v);
+        }
+        if (!ok || cmd.numbers.size() != wanted) {
+            bad(name + " takes " + std::to_string(wanted) + " numbers");
+            continue;
+        }
+        s.commands.push_back(cmd);
+    }
+    return s;
+}
+
+void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const std::string&)>& onError) {
+    Input& in = rt.input();
+    const Vec2 screen = rt.screen();
+    if (releaseAt_ == frame) {
+        in.release();
+        releaseAt_ = -1;
+    }
+    for (const InputCommand& c : script_.commands) {
+        if (c.frame != frame) continue;
+        const std::string where = "input line " + std::to_string(c.line) + ": ";
+        if (c.name == "tap" || c.name == "press") {
+            in.press({c.numbers[0] * screen.x, c.numbers[1] * screen.y});
+            if (c.name == "tap") releaseAt_ = frame + 1;
+        } else if (c.name == "release") {
+            in.release();
+        } else if (c.name == "key") {
+            if (!in.anyKey) in.anyKeyDown = true;
+            in.anyKey = true;
+        } else if (c.name == "keyup") {
+            in.anyKey = false;
+        } else if (c.name == "tapobj") {
+            Camera* cam = mainCamera(rt);
+            if (!cam) {
+                onError(where + "no main camera to tap through");
+                continue;
+            }
+            Object* best = nullptr;
+            float bestDepth = std::numeric_limits<float>::max();
+            Vec2 bestPixel(0.0f);
+            for (Object* o : matchPath(rt, c.text)) {
+                const Vec3 p = tapPoint(*o);
+                auto px = cam->worldToScreen(p, screen);
+                if (!px || px->x < 0 || px->y < 0 || px->x > screen.x || px->y > screen.y) continue;
+                const float depth = glm::length(p - cam->object()->transform().position());
+                if (depth < bestDepth) {
+                    bestDepth = depth;
+                    best = o;
+                    bestPixel = *px;
+                }
+            }
+            if (!best) {
+                onError(where + "no active object \"" + c.text + "\" on screen");
+                continue;
+            }
+            in.press(bestPixel);
+            releaseAt_ = frame + 1;
+        } else if (c.name == "stick" || c.name == "stickend") {
+            Joystick* joy = nullptr;
+            for (Joystick* j : rt.componentsOf<Joystick>())
+                if (j->enabled() && !j->object()->removing()) {
+                    joy = j;
+                    break;
+                }
+            if (!joy) {
+                onError(where + "no joystick in the scene");
+                continue;
+            }
+            if (c.name == "stick") joy->push({c.numbers[0], c.numbers[1]});
+            else joy->letGo();
+        }
+    }
+}
+
+} // namespace orc

@@ -1,0 +1,42 @@
+#pragma once
+// Scripted input: "FRAME COMMAND ARGS" lines, applied at the start of their frame.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orc {
+
+class Runtime;
+
+/// One line of an input script.
+struct InputCommand {
+    int frame = 0;                 ///< Frame at whose start it applies.
+    std::string name;              ///< tap, tapobj, press, release, key, keyup, stick, stickend.
+    std::vector<float> numbers;    ///< Numeric arguments.
+    std::string text;              ///< The object path of tapobj.
+    int line = 0;                  ///< Line in the file, for messages.
+};
+
+/// Commands read from a script, and a message for each line that could not be read.
+struct InputScript {
+    std::vector<InputCommand> commands;
+    std::vector<std::string> problems;
+};
+
+/// Reads a script from text.
+InputScript parseInputScript(const std::string& text);
+
+/// Plays a script into a runtime, frame by frame.
+class InputPlayer {
+public:
+    explicit InputPlayer(InputScript script) : script_(std::move(script)) {}
+    /// Applies the commands of `frame` (and lets go of a tap of the previous frame).
+    /// `onError` gets a message for each command that could not be applied.
+    void apply(Runtime& rt, int frame, const std::function<void(const std::string&)>& onError);
+
+private:
+    InputScript script_;
+    int releaseAt_ = -1; ///< Frame at which a tap lets go.
+};
+
+} // namespace orc

@@ -1,0 +1,77 @@
+#include "game/level/Control.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "game/player_data/PrefKeys.h"
+
+namespace orc {
+
+void Control::declare(TypeBuilder<Control>& b) {
+    b.field("speed", &Control::speed)
+        .field("addspeed", &Control::addspeed)
+        .field("god", &Control::god)
+        .field("MovePointer", &Control::MovePointer)
+        .field("point", &Control::point)
+        .field("skin", &Control::skin)
+        .field("moved", &Control::moved)
+        .field("android", &Control::android)
+        .field("anim", &Control::anim)
+        .message("On_JoystickMoveStart", &Control::On_JoystickMoveStart)
+        .message("On_JoystickMove", &Control::On_JoystickMove)
+        .message("On_JoystickMoveEnd", &Control::On_JoystickMoveEnd);
+}
+
+void Control::awake() {
+    MovePointer = runtime().find("MovePointer");
+    point = runtime().find("point");
+}
+
+void Control::start() {
+    const int32_t level = runtime().prefs().getInt(std::string(keys::Speed));
+    speed = speed * (static_cast<float>(level) * 7.0f / 100.0f + 1.0f);
+    // Every child named "skin_orc" is taken in turn; the last one wins.
+    for (auto& c : object()->children())
+        if (c->name == "skin_orc") skin = c.get();
+    if (Object* s = skin.get()) anim = s->get<Animation>();
+    if (Animation* a = anim.get()) a->setSpeed(2.0f);
+    android = true;
+}
+
+void Control::update() {
+    Transform& t = object()->transform();
+    if (Object* mp = MovePointer.get()) mp->transform().setPosition(t.position());
+    const Vec3 p = t.position();
+    t.setPosition({p.x, 0.0f, p.z});
+    if (moved) {
+        if (auto body = object()->get<Rigidbody>()) body->velocity = Vec3(0.0f);
+        playClip("orc_walk");
+        if (Object* target = point.get()) t.lookAt(target->transform().position());
+        t.translate({0.0f, 0.0f, runtime().deltaTime() * speed * addspeed});
+    } else {
+        playClip("orc_idle");
+    }
+}
+
+void Control::playClip(const std::string& name) {
+    Object* s = skin.get();
+    if (!s) return;
+    if (auto a = s->get<Animation>()) a->play(name);
+}
+
+void Control::On_JoystickMoveStart() {
+    if (android) moved = true;
+}
+
+void Control::On_JoystickMove(const MessageArg& deflection) {
+    if (!android) return;
+    const Vec2 d = messageVec2(deflection);
+    if (Object* p = point.get()) p->transform().setLocalPosition({d.x, 0.0f, d.y});
+}
+
+void Control::On_JoystickMoveEnd() {
+    if (android) moved = false;
+}
+
+ORC_COMPONENT(Control, "Control")
+
+} // namespace orc
