@@ -1,0 +1,419 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace orc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using LogLine = std::function<void(const std::string&)>;
+
+/// How a value's type is recorded in the `kind` column, so that a read of another type sees none.
+enum class Kind : int { Int = 0, Float = 1, Text = 2 };
+
+/// The one table. `value` has no declared type, so SQLite keeps each value exactly as bound.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kSelectOne = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs ORDER BY key";
+constexpr const char* kUpsert = "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+/// How long a read or write waits for another process holding the file before it gives up.
+constexpr int kBusyTimeoutMs = 1000;
+
+/// The files SQLite may keep beside a database, which belong to it when it is moved.
+constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+/// Resets a statement and drops its bindings when a read or write is done with it, whatever the
+/// outcome, so that the next use starts clean and no bound text outlives its string.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+/// Binds a text without copying it; the text must outlive the statement's step.
+int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    if (text.size() > static_cast<size_t>(INT_MAX)) return SQLITE_TOOBIG;
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+/// The text in a result column, embedded zero bytes included.
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+/// The value in column `column` if it is a well-formed value of `kind`.
+std::optional<PrefValue> columnValue(sqlite3_stmt* statement, int column, int64_t kind) {
+    int type = sqlite3_column_type(statement, column);
+    switch (kind) {
+    case static_cast<int>(Kind::Int): {
+        if (type != SQLITE_INTEGER) return std::nullopt;
+        int64_t value = sqlite3_column_int64(statement, column);
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return PrefValue(static_cast<int32_t>(value));
+    }
+    case static_cast<int>(Kind::Float):
+        // SQLite stores a NaN as NULL; a float row holding NULL can only have been a NaN.
+        if (type == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+        if (type != SQLITE_FLOAT) return std::nullopt;
+        return PrefValue(static_cast<float>(sqlite3_column_double(statement, column)));
+    case static_cast<int>(Kind::Text):
+        if (type != SQLITE_TEXT) return std::nullopt;
+        return PrefValue(columnText(statement, column));
+    default:
+        return std::nullopt;
+    }
+}
+
+/// The store in one SQLite file. Every write is its own autocommit transaction with
+/// synchronous=FULL, so it is on disk when the write returns.
+class SqlitePrefStore final : public PrefStore {
+public:
+    SqlitePrefStore(std::string path, Database db, Statement selectOne, Statement selectAll, Statement upsert,
+                    LogLine logLine)
+        : path_(std::move(path)), db_(std::move(db)), selectOne_(std::move(selectOne)),
+          selectAll_(std::move(selectAll)), upsert_(std::move(upsert)), logLine_(logLine) {}
+
+    int32_t getInt(const std::string& key) const override { return read<int32_t>(key, Kind::Int); }
+    float getFloat(const std::string& key) const override { return read<float>(key, Kind::Float); }
+    std::string getString(const std::string& key) const override { return read<std::string>(key, Kind::Text); }
+
+    void setInt(const std::string& key, int32_t value) override {
+        write(key, Kind::Int, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+    }
+    void setFloat(const std::string& key, float value) override {
+        write(key, Kind::Float, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+    }
+    void setString(const std::string& key, const std::string& value) override {
+        write(key, Kind::Text, [&value](sqlite3_stmt* s) { return bindText(s, 3, value); });
+    }
+
+    std::map<std::string, PrefValue> all() const override {
+        std::map<std::string, PrefValue> values;
+        sqlite3_stmt* statement = selectAll_.get();
+        StatementUse use(statement);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (sqlite3_column_type(statement, 1) != SQLITE_INTEGER) continue;
+            if (auto value = columnValue(statement, 2, sqlite3_column_int64(statement, 1)))
+                values.emplace(columnText(statement, 0), std::move(*value));
+        }
+        if (rc != SQLITE_DONE) {
+            readFailed("all keys", sqlite3_errmsg(db_.get()));
+            return {};
+        }
+        readSucceeded();
+        return values;
+    }
+
+private:
+    /// The value under `key` if it holds a value of `kind`; T{} if missing, of another kind or
+    /// unreadable.
+    template <typename T>
+    T read(const std::string& key, Kind kind) const {
+        sqlite3_stmt* statement = selectOne_.get();
+        StatementUse use(statement);
+        int rc = bindText(statement, 1, key);
+        if (rc != SQLITE_OK) {
+            readFailed("\"" + key + "\"", sqlite3_errstr(rc));
+            return T{};
+        }
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            readFailed("\"" + key + "\"", sqlite3_errmsg(db_.get()));
+            return T{};
+        }
+        readSucceeded();
+        if (rc == SQLITE_DONE || sqlite3_column_type(statement, 0) != SQLITE_INTEGER ||
+            sqlite3_column_int64(statement, 0) != static_cast<int>(kind))
+            return T{};
+        auto value = columnValue(statement, 1, static_cast<int>(kind));
+        return value ? std::get<T>(*value) : T{};
+    }
+
+    /// Replaces the value under `key`; `bindValue` binds the value as parameter 3.
+    template <typename BindValue>
+    void write(const std::string& key, Kind kind, BindValue bindValue) {
+        sqlite3_stmt* statement = upsert_.get();
+        StatementUse use(statement);
+        int rc = bindText(statement, 1, key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(kind));
+        if (rc == SQLITE_OK) rc = bindValue(statement);
+        if (rc != SQLITE_OK) {
+            log("prefs: cannot write \"" + key + "\" to " + path_ + ": " + sqlite3_errstr(rc));
+            return;
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE)
+            log("prefs: cannot write \"" + key + "\" to " + path_ + ": " + sqlite3_errmsg(db_.get()));
+    }
+
+    /// Logs a failed read, once per run of failures: a game reads every frame, and one line says it.
+    void readFailed(const std::string& what, const std::string& error) const {
+        if (readFailing_) return;
+        readFailing_ = true;
+        log("prefs: cannot read " + what + " from " + path_ + ": " + error + "; reading defaults");
+    }
+    void readSucceeded() const { readFailing_ = false; }
+
+    void log(const std::string& line) const {
+        if (logLine_) logLine_(line);
+    }
+
+    std::string path_;              ///< The store file, for log lines.
+    Database db_;                   ///< The open connection; outlives the statements below.
+    Statement selectOne_;           ///< Kind and value of one key.
+    Statement selectAll_;           ///< Every row, sorted by key.
+    Statement upsert_;              ///< Inserts or replaces one key's kind and value.
+    LogLine logLine_;               ///< Where write and read errors go.
+    mutable bool readFailing_ = false; ///< The last read failed and was logged.
+};
+
+/// What a look at an existing file found.
+enum class Verdict {
+    Store,     ///< A store (or an empty database): open it.
+    NotAStore, ///< Definitely not a store: move it aside.
+    Unusable,  ///< Could not be looked at (locked, no permission, I/O error): leave it alone.
+};
+
+struct Inspection {
+    Verdict verdict;
+    std::string reason; ///< Why it is not a store, or why it cannot be used.
+    int code = SQLITE_OK; ///< SQLite's result code when a call failed.
+};
+
+/// SQLite's verdict on a failed call: corruption means the file is not a store; anything else
+/// (a lock, permissions, I/O) says nothing about the file's contents.
+Inspection failure(int rc, const std::string& message) {
+    int primary = rc & 0xff;
+    bool broken = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    return {broken ? Verdict::NotAStore : Verdict::Unusable, message, rc};
+}
+
+/// Whether the file at `path`, opened with `openFlags`, is a readable store: a sound SQLite
+/// database whose `prefs` table has the columns this store writes.
+Inspection inspectOpenedWith(const std::string& path, int openFlags) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, openFlags, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return failure(rc, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // quick_check reads every page, so a truncated or damaged file shows here and not at the
+    // first read of some key in the middle of a game.
+    sqlite3_stmt* rawStatement = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &rawStatement, nullptr);
+    Statement check(rawStatement);
+    if (rc != SQLITE_OK) return failure(rc, sqlite3_errmsg(db.get()));
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return failure(rc, sqlite3_errmsg(db.get()));
+    std::string checkResult = columnText(check.get(), 0);
+    if (checkResult != "ok") return {Verdict::NotAStore, "damaged database: " + checkResult};
+    check.reset();
+
+    rc = sqlite3_prepare_v2(db.get(), "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
+                            &rawStatement, nullptr);
+    Statement columns(rawStatement);
+    if (rc != SQLITE_OK) return failure(rc, sqlite3_errmsg(db.get()));
+    std::vector<std::string> names;
+    bool keyIsTextPrimaryKey = false;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        names.push_back(columnText(columns.get(), 0));
+        if (names.back() == "key")
+            keyIsTextPrimaryKey = sqlite3_stricmp(columnText(columns.get(), 1).c_str(), "TEXT") == 0 &&
+                                  sqlite3_column_int(columns.get(), 2) == 1;
+    }
+    if (rc != SQLITE_DONE) return failure(rc, sqlite3_errmsg(db.get()));
+    if (names.empty()) return {Verdict::NotAStore, "a database without a prefs table"};
+    if (names != std::vector<std::string>{"key", "kind", "value"} || !keyIsTextPrimaryKey)
+        return {Verdict::NotAStore, "a database whose prefs table has other columns"};
+    return {Verdict::Store, ""};
+}
+
+/// inspectOpenedWith(), read-only first, so that a file about to be moved aside is kept as it
+/// was, its journal included.
+Inspection inspect(const std::string& path) {
+    Inspection inspection = inspectOpenedWith(path, SQLITE_OPEN_READONLY);
+    // A hot journal or a WAL without its index needs a writer to recover it; only then write.
+    if (inspection.verdict == Verdict::Unusable && (inspection.code & 0xff) == SQLITE_READONLY)
+        inspection = inspectOpenedWith(path, SQLITE_OPEN_READWRITE);
+    return inspection;
+}
+
+bool pathExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+/// Moves the file at `path`, with the journal files SQLite keeps beside it, to a name no earlier
+/// move used. Returns the new name, or the empty text with `error` set.
+std::string moveAside(const std::string& path, std::string& error) {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::string stem = path + ".corrupt-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    std::string target;
+    for (int n = 1; n <= 1000 && target.empty(); ++n) {
+        std::string candidate = n == 1 ? stem : stem + "-" + std::to_string(n);
+        bool taken = pathExists(candidate);
+        for (const char* suffix : kSideFileSuffixes) taken = taken || pathExists(candidate + suffix);
+        if (!taken) target = candidate;
+    }
+    if (target.empty()) {
+        error = "no free name beside it";
+        return "";
+    }
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return "";
+    }
+    // A journal left beside the new store would be replayed into it: it goes with its database.
+    for (const char* suffix : kSideFileSuffixes) {
+        if (!pathExists(path + suffix)) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) {
+            error = "moved it to " + target + " but not its " + suffix + " file: " + ec.message();
+            return "";
+        }
+    }
+    return target;
+}
+
+/// Opens (creating if needed) the store at `path`; null with `error` set when it cannot.
+std::unique_ptr<PrefStore> openStore(const std::string& path, const LogLine& logLine, std::string& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        error = "the file is read-only";
+        return nullptr;
+    }
+    // The table comes before the journal mode: creating it is one atomic transaction, so the file
+    // is either empty or a store, never a database without the table.
+    for (const char* sql : {"PRAGMA synchronous = FULL", kCreateTable, "PRAGMA journal_mode = WAL"}) {
+        char* message = nullptr;
+        if (sqlite3_exec(db.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            error = message ? message : sqlite3_errmsg(db.get());
+            sqlite3_free(message);
+            return nullptr;
+        }
+    }
+
+    Statement statements[3];
+    const char* sqls[3] = {kSelectOne, kSelectAll, kUpsert};
+    for (int i = 0; i < 3; ++i) {
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v3(db.get(), sqls[i], -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        statements[i].reset(statement);
+        if (rc != SQLITE_OK) {
+            error = sqlite3_errmsg(db.get());
+            return nullptr;
+        }
+    }
+    return std::make_unique<SqlitePrefStore>(path, std::move(db), std::move(statements[0]),
+                                             std::move(statements[1]), std::move(statements[2]), logLine);
+}
+
+} // namespace
+
+std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path, const LogLine& logLine) {
+    auto log = [&logLine](const std::string& line) {
+        if (logLine) logLine(line);
+    };
+    if (path.empty()) {
+        log("prefs: no preference store path given (no home folder?); no store");
+        return nullptr;
+    }
+
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            log("prefs: cannot create the folder " + parent.string() + " for the preference store: " + ec.message());
+            return nullptr;
+        }
+    }
+
+    std::string movedNote;
+    bool exists = pathExists(path);
+    if (exists && fs::is_directory(path, ec)) {
+        log("prefs: cannot open the preference store " + path + ": it is a folder");
+        return nullptr;
+    }
+    // A zero-byte file is what SQLite makes before the first write: an empty store, nothing to
+    // keep. Unless a journal beside it holds data, which SQLite would delete on opening it.
+    bool emptyFile = exists && fs::file_size(path, ec) == 0 && !ec;
+    bool journalBeside = false;
+    for (const char* suffix : kSideFileSuffixes)
+        if (std::string(suffix) != "-shm" && pathExists(path + suffix))
+            journalBeside = journalBeside || fs::file_size(path + suffix, ec) > 0 || ec;
+    if (exists && (!emptyFile || journalBeside)) {
+        Inspection inspection = emptyFile ? Inspection{Verdict::NotAStore, "an empty file beside a journal"}
+                                          : inspect(path);
+        if (inspection.verdict == Verdict::Unusable) {
+            log("prefs: cannot open the preference store " + path + ": " + inspection.reason);
+            return nullptr;
+        }
+        if (inspection.verdict == Verdict::NotAStore) {
+            std::string error;
+            std::string movedTo = moveAside(path, error);
+            std::string what = "prefs: " + path + " is not a preference store (" + inspection.reason + ")";
+            if (movedTo.empty()) {
+                log(what + " and cannot be moved aside: " + error + "; no store");
+                return nullptr;
+            }
+            movedNote = what + "; moved it to " + movedTo;
+        }
+    }
+
+    std::string error;
+    auto store = openStore(path, logLine, error);
+    if (!store) {
+        log((movedNote.empty() ? "prefs: cannot open the preference store " + path : movedNote + ", but cannot make a new store there") +
+            ": " + error);
+        return nullptr;
+    }
+    if (!movedNote.empty()) log(movedNote + " and started an empty store");
+    return store;
+}
+
+} // namespace orc
