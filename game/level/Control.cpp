@@ -2,6 +2,12 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "game/level/Die.h"
+#include "game/level/GameMenu.h"
+#include "game/pickups/AddGod.h"
+#include "game/pickups/AddRunning.h"
+#include "game/pickups/AddTime.h"
+#include "game/pickups/OnShield.h"
 #include "game/player_data/PrefKeys.h"
 
 namespace orc {
@@ -56,6 +62,62 @@ void Control::playClip(const std::string& name) {
     Object* s = skin.get();
     if (!s) return;
     if (auto a = s->get<Animation>()) a->play(name);
+}
+
+void Control::onTrigger(Collider& other) {
+    Object* o = other.object();
+    if (!o) return;
+    bool died = false;
+    if (o->tag == "bullet" && !god) {
+        dieBy(*o);
+        died = true;
+    }
+    if (o->tag == "bonus") pickUp(*o);
+    // A harmful object named "exit" has already ended the run: one "Finish" per run.
+    if (o->name == "exit" && !died) leaveByExit();
+}
+
+void Control::pickUp(Object& other) {
+    Runtime& rt = runtime();
+    const std::string& name = other.name;
+    if (name == "BONUS_Run(Clone)") {
+        object()->add<AddRunning>();
+    } else if (name == "BONUS_God(Clone)") {
+        object()->add<AddGod>();
+    } else if (name == "BONUS_time(Clone)") {
+        object()->add<AddTime>();
+    } else if (name == "BONUS_shield(Clone)") {
+        const Transform& t = object()->transform();
+        if (Object* copy = rt.instantiate(rt.find("shield"), t.position(), t.rotation()))
+            if (auto shield = copy->get<OnShield>()) shield->setEnabled(true);
+    } else if (name == "coin") {
+        if (GameMenu* hub = GameMenu::of(rt)) hub->coins += 1;
+    } else if (name == "key") {
+        if (GameMenu* hub = GameMenu::of(rt)) hub->keys += 1;
+    } else {
+        return;
+    }
+    rt.destroy(&other);
+}
+
+void Control::dieBy(Object& other) {
+    Runtime& rt = runtime();
+    if (other.name == "Mine") rt.send(&other, "Boom");
+    rt.log("Im DIE");
+    if (Animation* a = anim.get()) a->setSpeed(1.0f);
+    rt.send(rt.findWithTag("MainCamera"), "Finish", int32_t{0});
+    playClip("orc_die");
+    rt.destroy(this);
+    object()->add<Die>();
+    // No further contact reaches the hero, not even another bullet of this same physics step.
+    if (auto box = object()->get<BoxCollider>()) box->setEnabled(false);
+}
+
+void Control::leaveByExit() {
+    Runtime& rt = runtime();
+    rt.send(rt.findWithTag("MainCamera"), "Finish", int32_t{0});
+    rt.destroy(this);
+    if (auto box = object()->get<BoxCollider>()) box->setEnabled(false);
 }
 
 void Control::On_JoystickMoveStart() {

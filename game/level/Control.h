@@ -1,5 +1,6 @@
 #pragma once
-// The hero: walks where the joystick points, plays his walk and idle clips.
+// The hero: walks where the joystick points, plays his walk and idle clips, and decides what
+// every touch means (harm, pickup, the exit).
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
 
@@ -22,6 +23,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    /// Harmful touches kill, pickups are collected by name, the exit ends the run.
+    void onTrigger(Collider& other) override;
 
     void On_JoystickMoveStart();
     void On_JoystickMove(const MessageArg& deflection);
@@ -29,6 +32,12 @@ public:
 
 private:
     void playClip(const std::string& name);
+    /// Pickup by the touched object's name.
+    void pickUp(Object& other);
+    /// Death: the run ends with one "Finish" 0, the die clip and the defeat camera.
+    void dieBy(Object& other);
+    /// Leaving by the exit: the run ends with "Finish" 0.
+    void leaveByExit();
 };
 
 } // namespace orc

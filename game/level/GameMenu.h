@@ -44,13 +44,15 @@ public:
     static int32_t ParseM(float t);
     /// Whole seconds left after the minutes.
     static int32_t ParseS(float t);
+    /// The hub of the running level: the GameMenu on the active object tagged "MainCamera".
+    static GameMenu* of(Runtime& runtime);
 
 private:
     /// Picks the tapped button of this frame into `Name` and `Hit`.
     void Rays();
     void finish(int32_t life);
     void togglePause();
-    void leave(const std::string& scene, bool shrink);
+    void closingTransition();
     void winWalk();
     void signalAdvert();
     void playClick();

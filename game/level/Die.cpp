@@ -1,0 +1,32 @@
+#include "game/level/Die.h"
+
+#include "engine/core/Runtime.h"
+#include "game/level/GameMenu.h"
+
+namespace orc {
+
+void Die::declare(TypeBuilder<Die>& b) { b.field("timer", &Die::timer).field("defeat", &Die::defeat); }
+
+void Die::start() {
+    GameMenu* hub = GameMenu::of(runtime());
+    defeat = runtime().find(hub && hub->Survival ? "MenuFinish" : "Defeat");
+}
+
+void Die::update() {
+    Runtime& rt = runtime();
+    const float dt = rt.deltaTime();
+    timer += dt;
+    if (timer < 7.0f)
+        if (Object* cam = rt.findWithTag("MainCamera")) cam->transform().translate({0.0f, 0.0f, 1.5f * dt}, Space::Self);
+    if (timer > 2.0f) {
+        if (Object* panel = defeat.get()) {
+            Vec3 p = panel->transform().localPosition();
+            p.y = 0.0f;
+            panel->transform().setLocalPosition(p);
+        }
+    }
+}
+
+ORC_COMPONENT(Die, "Die")
+
+} // namespace orc
