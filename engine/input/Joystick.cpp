@@ -9,8 +9,11 @@ void Joystick::declare(TypeBuilder<Joystick>& b) {
         .field("target", &Joystick::target)
         .field("deadZone", &Joystick::deadZone)
         .field("radius", &Joystick::radius)
+        .field("area", &Joystick::area)
         .field("held", &Joystick::held)
-        .field("deflection", &Joystick::deflection);
+        .field("deflection", &Joystick::deflection)
+        .field("touched", &Joystick::touched)
+        .field("centre", &Joystick::centre);
 }
 
 void Joystick::push(const Vec2& value) {

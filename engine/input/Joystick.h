@@ -14,8 +14,11 @@ public:
     ObjectRef target;           ///< Gets the messages.
     float deadZone = 0.1f;      ///< Deflections shorter than this read as zero.
     float radius = 0.12f;       ///< Knob travel, as a fraction of the screen width.
+    float area = 0.5f;          ///< Height of the strip at the bottom of the screen (a fraction) where its half takes a finger.
     bool held = false;          ///< A finger (or script) holds it.
     Vec2 deflection{0.0f};      ///< Sideways and forward, length at most 1.
+    bool touched = false;       ///< A finger rests on it (pushed or inside the dead zone); for drawing.
+    Vec2 centre{0.0f};          ///< Where its base is while touched, screen pixels (y from the top).
     static void declare(TypeBuilder<Joystick>& b);
 
     void update() override;
