@@ -59,7 +59,7 @@ public:
 
     std::vector<std::string> validateProblems; ///< Filled by `checkComponents`.
 
-    void checkComponents(const std::vector<std::shared_ptr<Object>>& roots, const std::string& label) {
+    void checkComponents(const std::vector<std::shared_ptr<Object>>& roots, const std::string& label, bool prefab) {
         std::vector<Object*> all;
         std::function<void(Object&)> walk = [&](Object& o) {
             all.push_back(&o);
@@ -67,6 +67,7 @@ public:
         };
         for (auto& r : roots) walk(*r);
         ValidateContext ctx;
+        ctx.prefab = prefab;
         ctx.find = [&](const std::string& n) -> Object* {
             for (Object* o : all)
                 if (o->name == n) return o;
@@ -251,7 +252,7 @@ BuiltScene buildText(Runtime& rt, const std::string& dataDir, const std::string&
     try {
         auto roots = builder.buildFile(doc, label, prefab);
         if (problems) {
-            builder.checkComponents(roots, label);
+            builder.checkComponents(roots, label, prefab);
             *problems = builder.validateProblems;
         }
         return roots;

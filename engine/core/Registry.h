@@ -157,6 +157,8 @@ using MessageHandler = std::function<void(Component&, const MessageArg&)>;
 struct ValidateContext {
     /// An object of the same scene file with this name, or null.
     std::function<Object*(const std::string&)> find;
+    /// True while a prefab file is checked on its own: objects a scene supplies are not there.
+    bool prefab = false;
 };
 
 /// Everything the engine knows about one component type.
