@@ -14,7 +14,9 @@ void TextMesh::declare(TypeBuilder<TextMesh>& b) {
     b.field("text", &TextMesh::text)
         .field("size", &TextMesh::size)
         .field("color", &TextMesh::color)
-        .field("anchor", &TextMesh::anchor);
+        .field("anchor", &TextMesh::anchor)
+        .field("outline", &TextMesh::outline)
+        .field("offsetZ", &TextMesh::offsetZ);
 }
 
 ORC_COMPONENT(MeshRenderer, "MeshRenderer")

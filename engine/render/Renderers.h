@@ -33,6 +33,8 @@ public:
     float size = 0.5f;                    ///< Line height in local units.
     Color color{1.0f, 1.0f, 1.0f, 1.0f};  ///< Text colour.
     std::string anchor = "middle_center"; ///< "upper_left" .. "lower_right": the point placed at the object.
+    Color outline{0.0f, 0.0f, 0.0f, 0.45f}; ///< Soft edge around the letters that keeps them readable on any background; alpha 0 for none.
+    float offsetZ = 0.0f;                 ///< Depth offset along the object's z, so a text can sit just in front of its backing.
     static void declare(TypeBuilder<TextMesh>& b);
 };
 

@@ -1,0 +1,192 @@
+#include "app/Game.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/al/AlAudioDevice.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/ScreenPoint.h"
+#include "engine/platform/sdl/DesktopPlatform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/gl/GlOffscreen.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace orc {
+
+namespace {
+
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void say(const std::string& line) { std::cerr << "orcade: " << line << "\n"; }
+
+} // namespace
+
+Game::Game(GameOptions options) : o_(std::move(options)) {
+    if (o_.dataDir.empty()) o_.dataDir = ORCADE_DATA_DIR;
+}
+
+Game::~Game() {
+    // The world goes before the services it uses; GL objects before the context.
+    rt_.reset();
+    offscreen_.reset();
+    renderer_.reset();
+    audio_.reset();
+    window_.reset();
+}
+
+int Game::start() {
+    InputScript script;
+    if (!o_.inputFile.empty()) {
+        std::ifstream in(o_.inputFile);
+        if (!in) {
+            say("cannot read the input file " + o_.inputFile);
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        script = parseInputScript(ss.str());
+        for (const std::string& p : script.problems) say(p);
+    }
+
+    const bool shot = !o_.screenshot.empty();
+    WindowOptions wo;
+    wo.width = o_.width;
+    wo.height = o_.height;
+    wo.fullscreen = o_.fullscreen && !shot;
+    wo.hidden = shot;
+    std::string error;
+    bool noDisplay = false;
+    window_ = SdlWindow::open(wo, error, noDisplay);
+    if (!window_) {
+        say(error);
+        return 1;
+    }
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->init(o_.dataDir, error)) {
+        say("the renderer cannot start: " + error);
+        return 1;
+    }
+    if (!renderer_->fontError().empty()) say(renderer_->fontError() + ": texts are not drawn");
+    if (shot) {
+        offscreen_ = std::make_unique<GlOffscreen>();
+        if (!offscreen_->create(o_.width, o_.height, 4, error)) {
+            say(error);
+            return 1;
+        }
+    }
+
+    // Screenshots are silent: they are pictures.
+    if (!o_.mute && !shot) {
+        std::string audioError;
+        audio_ = AlAudioDevice::open(audioError);
+        if (!audio_) say(audioError + ": the game plays silently");
+    }
+    if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
+
+    const std::string prefsPath = o_.prefsFile.empty() ? defaultPrefStorePath() : o_.prefsFile;
+    prefs_ = openFilePrefStore(prefsPath, [](const std::string& l) { say(l); });
+    if (!prefs_) {
+        say("progress is not kept in this run");
+        prefs_ = makeMemoryPrefStore();
+    }
+    platform_ = std::make_unique<DesktopPlatform>(o_.lang);
+
+    RuntimeConfig cfg;
+    cfg.dataDir = o_.dataDir;
+    cfg.seed = o_.seed;
+    cfg.screen = shot ? Vec2(o_.width, o_.height)
+                      : Vec2(window_->view().width, window_->view().height);
+    cfg.prefs = prefs_.get();
+    cfg.platform = platform_.get();
+    cfg.audio = audio_.get();
+    rt_ = std::make_unique<Runtime>(cfg);
+    rt_->onLog = [](const std::string& l) { std::cerr << l << "\n"; };
+
+    // A first scene that cannot be loaded is refused before the window shows anything.
+    auto check = buildSceneFromFile(*rt_, o_.scene);
+    if (auto e = std::get_if<std::string>(&check)) {
+        std::cerr << *e << "\n";
+        return 3;
+    }
+    rt_->loadScene(o_.scene);
+    player_ = std::make_unique<InputPlayer>(std::move(script));
+
+    rt_->onRender = [this] {
+        if (!drawThisFrame_) return;
+        if (offscreen_) {
+            offscreen_->bind();
+            renderer_->render(*rt_, ViewRect{0, 0, o_.width, o_.height}, o_.width, o_.height);
+        } else {
+            renderer_->render(*rt_, window_->view(), window_->surfaceWidth(), window_->surfaceHeight());
+        }
+    };
+    lastTick_ = nowSeconds();
+    return 0;
+}
+
+void Game::tapPauseButton() {
+    Object* pause = rt_->find("b_pause");
+    if (!pause) return;
+    if (auto at = screenPointOf(*rt_, *pause)) router_.tapAt(*rt_, *at);
+}
+
+bool Game::finishScreenshot() {
+    std::string error;
+    if (!writePng(o_.screenshot, offscreen_->width(), offscreen_->height(), offscreen_->read(), error)) {
+        say(error);
+        exitStatus_ = 1;
+    }
+    return false;
+}
+
+bool Game::tick() {
+    const bool shot = offscreen_ != nullptr;
+    const WindowEvents ev = window_->poll(*rt_, router_);
+    if (ev.quit) return false;
+
+    // In the background the game stands still, as a phone holds a game it hid.
+    if (!shot && window_->suspended()) {
+        if (!suspended_) {
+            suspended_ = true;
+            audio_->setPaused(true);
+        }
+        window_->waitForEvent(100);
+        return true;
+    }
+    const double now = nowSeconds();
+    double real = now - lastTick_;
+    lastTick_ = now;
+    if (suspended_) {
+        suspended_ = false;
+        audio_->setPaused(false);
+        real = 0.0; // the time spent away is not game time
+    }
+    if (ev.escape) tapPauseButton();
+
+    ++frame_;
+    if (!shot) rt_->setScreen(Vec2(window_->view().width, window_->view().height));
+    drawThisFrame_ = !shot || frame_ == o_.frames;
+    router_.beginFrame(*rt_);
+    player_->apply(*rt_, frame_, [](const std::string& e) { say(e); });
+    rt_->frame(o_.dt >= 0.0 ? o_.dt : real);
+
+    if (shot) {
+        if (frame_ >= o_.frames) return finishScreenshot();
+    } else {
+        window_->present();
+    }
+    if (platform_->quitRequested()) return false;
+    if (o_.frames > 0 && frame_ >= o_.frames) return false;
+    return true;
+}
+
+} // namespace orc

@@ -1,0 +1,63 @@
+#pragma once
+// The game in a window: one runtime with a real window, renderer, sound and input around it.
+// The caller drives it one frame at a time (`tick`), so that a browser's frame callback can too.
+#include <memory>
+#include <string>
+
+#include "app/GameOptions.h"
+#include "app/InputScript.h"
+#include "engine/input/TouchRouter.h"
+
+namespace orc {
+
+class Runtime;
+class SdlWindow;
+class GlRenderer;
+class GlOffscreen;
+class AudioDevice;
+class PrefStore;
+class DesktopPlatform;
+
+/// Everything `orcade` runs.
+class Game {
+public:
+    explicit Game(GameOptions options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// Opens the window, the renderer, sound and the preference store and checks the first
+    /// scene. 0 when ready; else the exit status, after one line on stderr saying why.
+    int start();
+    /// Runs one frame: events, input, the runtime's frame with its drawing, showing it. False
+    /// once the game is over (window closed, quit, the last scripted frame done).
+    bool tick();
+    /// The exit status once `tick` returned false.
+    int exitStatus() const { return exitStatus_; }
+    /// The runtime, once started.
+    Runtime* runtime() { return rt_.get(); }
+    /// The renderer, once started.
+    GlRenderer* renderer() { return renderer_.get(); }
+
+private:
+    void tapPauseButton();
+    bool finishScreenshot();
+
+    GameOptions o_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<GlOffscreen> offscreen_;    ///< Screenshot runs draw here.
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<DesktopPlatform> platform_;
+    std::unique_ptr<Runtime> rt_;
+    std::unique_ptr<InputPlayer> player_;       ///< Scripted input, when given.
+    TouchRouter router_;                        ///< Fingers, mouse and keys to pointer and joysticks.
+    int frame_ = 0;                             ///< Frames run so far.
+    double lastTick_ = 0.0;                     ///< Seconds (performance counter) of the last frame.
+    bool suspended_ = false;                    ///< In the background: time and sound stand still.
+    bool drawThisFrame_ = true;                 ///< Screenshot runs draw only their last frame.
+    int exitStatus_ = 0;
+};
+
+} // namespace orc

@@ -1,0 +1,116 @@
+#include "engine/render/MeshBuilder.h"
+
+#include <cmath>
+
+namespace orc {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+/// Adds a flat quad a-b-c-d (counter-clockwise seen from the side `n` points to).
+void addQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+    const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({a, n});
+    m.vertices.push_back({b, n});
+    m.vertices.push_back({c, n});
+    m.vertices.push_back({d, n});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+MeshData cube() {
+    MeshData m;
+    const float h = 0.5f;
+    addQuad(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
+    addQuad(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
+    addQuad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
+    addQuad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
+    addQuad(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
+    addQuad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
+    return m;
+}
+
+MeshData sphere(int rings, int segments) {
+    MeshData m;
+    for (int r = 0; r <= rings; ++r) {
+        const float v = static_cast<float>(r) / rings;
+        const float phi = v * kPi;
+        for (int s = 0; s <= segments; ++s) {
+            const float u = static_cast<float>(s) / segments;
+            const float th = u * 2.0f * kPi;
+            const Vec3 n(std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th));
+            m.vertices.push_back({n * 0.5f, n});
+        }
+    }
+    const uint32_t row = static_cast<uint32_t>(segments + 1);
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t a = r * row + s, b = a + row, c = b + 1, d = a + 1;
+            // Seen from outside, going round with increasing theta is clockwise about +y from
+            // above, so the order a-d-c-b winds counter-clockwise on the outside.
+            m.indices.insert(m.indices.end(), {a, d, c, a, c, b});
+        }
+    return m;
+}
+
+/// A cylinder (top radius `top`) or cone (top 0) of height 1 about the y axis, with caps.
+MeshData lathe(float bottom, float top, int segments) {
+    MeshData m;
+    const float slope = bottom - top; // radius lost over the unit height
+    for (int s = 0; s <= segments; ++s) {
+        const float th = static_cast<float>(s) / segments * 2.0f * kPi;
+        const Vec3 dir(std::cos(th), 0, std::sin(th));
+        const Vec3 n = glm::normalize(Vec3(dir.x, slope, dir.z));
+        m.vertices.push_back({dir * bottom + Vec3(0, -0.5f, 0), n});
+        m.vertices.push_back({dir * top + Vec3(0, 0.5f, 0), n});
+    }
+    for (int s = 0; s < segments; ++s) {
+        const uint32_t a = 2 * s, b = a + 1, c = a + 3, d = a + 2;
+        m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+    }
+    auto cap = [&](float y, float radius, bool up) {
+        if (radius <= 0.0f) return;
+        const Vec3 n(0, up ? 1.0f : -1.0f, 0);
+        const uint32_t centre = static_cast<uint32_t>(m.vertices.size());
+        m.vertices.push_back({{0, y, 0}, n});
+        for (int s = 0; s <= segments; ++s) {
+            const float th = static_cast<float>(s) / segments * 2.0f * kPi;
+            m.vertices.push_back({{std::cos(th) * radius, y, std::sin(th) * radius}, n});
+        }
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t p = centre + 1 + s, q = p + 1;
+            if (up) m.indices.insert(m.indices.end(), {centre, q, p});
+            else m.indices.insert(m.indices.end(), {centre, p, q});
+        }
+    };
+    cap(0.5f, top, true);
+    cap(-0.5f, bottom, false);
+    return m;
+}
+
+} // namespace
+
+bool isPrimitiveName(const std::string& name) {
+    return name == "cube" || name == "sphere" || name == "cylinder" || name == "cone" || name == "plane" ||
+           name == "quad";
+}
+
+std::optional<MeshData> buildPrimitive(const std::string& name) {
+    if (name == "cube") return cube();
+    if (name == "sphere") return sphere(16, 24);
+    if (name == "cylinder") return lathe(0.5f, 0.5f, 24);
+    if (name == "cone") return lathe(0.5f, 0.0f, 24);
+    if (name == "plane") {
+        MeshData m;
+        addQuad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+        return m;
+    }
+    if (name == "quad") {
+        MeshData m;
+        addQuad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0, -1});
+        return m;
+    }
+    return std::nullopt;
+}
+
+} // namespace orc

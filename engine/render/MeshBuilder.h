@@ -1,0 +1,33 @@
+#pragma once
+// The built-in shapes as triangle lists, made in code so that no model files ship with the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace orc {
+
+/// One vertex of a lit mesh.
+struct MeshVertex {
+    Vec3 position; ///< Local position.
+    Vec3 normal;   ///< Unit outward normal.
+};
+
+/// A triangle list; each triangle winds counter-clockwise seen from outside (right-hand rule
+/// around the outward normal).
+struct MeshData {
+    std::vector<MeshVertex> vertices; ///< Shared by the triangles.
+    std::vector<uint32_t> indices;    ///< Three per triangle.
+};
+
+/// The shapes, each about one unit big and centred on the object:
+/// "cube" 1x1x1; "sphere" diameter 1; "cylinder" and "cone" diameter 1, height 1, axis y;
+/// "plane" 1x1 on the xz plane facing up; "quad" 1x1 on the xy plane facing -z (towards a
+/// camera that looks along +z at it). None for any other name.
+std::optional<MeshData> buildPrimitive(const std::string& name);
+
+/// True for the names `buildPrimitive` knows.
+bool isPrimitiveName(const std::string& name);
+
+} // namespace orc

@@ -1,0 +1,159 @@
+#pragma once
+// The renderer's shaders. Written to the OpenGL ES 3.0 / WebGL 2 subset: only the first line
+// (the version) differs between desktop and browser builds.
+namespace orc::glsl {
+
+/// Lit meshes, one instance per object: model matrix, colour and a surface pattern.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iExtra;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out float vPattern;
+void main() {
+    mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = m * vec4(aPos, 1.0);
+    // The inverse transpose of rotation times scale is rotation over scale: divide by the
+    // squared axis lengths before applying the matrix.
+    vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+    vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = w.xyz;
+    vColor = iColor;
+    vPattern = iExtra.x;
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in float vPattern;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = vColor.rgb;
+    if (vPattern > 0.5) {
+        // Ground tiles: a faint checker so that walking shows on the ground.
+        vec2 cell = floor(vWorld.xz * 0.5);
+        float checker = mod(cell.x + cell.y, 2.0);
+        base *= mix(0.965, 1.02, checker);
+    }
+    float wrapDiffuse = max((dot(n, uLightDir) + 0.25) / 1.25, 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 viewDir = normalize(uCamPos - vWorld);
+    vec3 halfDir = normalize(uLightDir + viewDir);
+    float spec = pow(max(dot(n, halfDir), 0.0), 32.0) * 0.18;
+    float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.12;
+    vec3 lit = base * (ambient + uLightColor * wrapDiffuse) + uLightColor * spec + vec3(rim);
+    float dist = length(uCamPos - vWorld);
+    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog * 0.85), vColor.a);
+}
+)";
+
+/// Flat pictures: shapes drawn from their distance functions, images, soft shadow blobs.
+inline constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uMVP;
+uniform vec2 uSize;
+out vec2 vLocal;
+out vec2 vUV;
+void main() {
+    vLocal = aCorner * uSize;
+    vUV = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    gl_Position = uMVP * vec4(aCorner * uSize, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+precision highp float;
+in vec2 vLocal;
+in vec2 vUV;
+uniform vec2 uSize;
+uniform vec4 uColor;
+uniform int uShape;
+uniform sampler2D uImage;
+out vec4 fragColor;
+float cover(float d) {
+    float w = max(fwidth(d), 1e-5);
+    return clamp(0.5 - d / w, 0.0, 1.0);
+}
+void main() {
+    vec2 h = uSize * 0.5;
+    float r = min(h.x, h.y);
+    float a = 1.0;
+    vec4 c = uColor;
+    if (uShape == 0) {          // square
+        vec2 q = abs(vLocal) - h;
+        a = cover(max(q.x, q.y));
+    } else if (uShape == 1) {   // circle (an ellipse on a stretched sprite)
+        a = cover((length(vLocal / h) - 1.0) * r);
+    } else if (uShape == 2) {   // ring
+        float d = length(vLocal / h) * r;
+        a = cover(abs(d - r * 0.86) - r * 0.12);
+    } else if (uShape == 3) {   // rounded rectangle
+        float rr = r * 0.45;
+        vec2 q = abs(vLocal) - (h - vec2(rr));
+        a = cover(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rr);
+    } else if (uShape == 4) {   // image
+        c *= texture(uImage, vUV);
+    } else {                    // soft blob (shadows)
+        float d = length(vLocal / h);
+        a = 1.0 - smoothstep(0.35, 1.0, d);
+    }
+    fragColor = vec4(c.rgb, c.a * a);
+    if (fragColor.a <= 0.002) discard;
+}
+)";
+
+/// Texts: quads of a signed-distance glyph atlas, with a soft outline for readability.
+inline constexpr const char* kTextVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+uniform mat4 uMVP;
+out vec2 vUV;
+void main() {
+    vUV = aUV;
+    gl_Position = uMVP * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kTextFragment = R"(
+precision highp float;
+in vec2 vUV;
+uniform sampler2D uAtlas;
+uniform vec4 uColor;
+uniform vec4 uOutline;
+out vec4 fragColor;
+void main() {
+    float d = texture(uAtlas, vUV).r;
+    float w = max(fwidth(d) * 0.75, 1e-4);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    float edge = smoothstep(0.30 - w, 0.30 + w, d);
+    vec4 outline = vec4(uOutline.rgb, uOutline.a * edge);
+    vec4 c = mix(outline, vec4(uColor.rgb, 1.0), fill);
+    c.a = max(outline.a, fill) * uColor.a;
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+} // namespace orc::glsl
