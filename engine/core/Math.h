@@ -1,6 +1,5 @@
 #pragma once
 // Vector maths shared by the whole engine, and the engine's angle convention.
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
