@@ -1,0 +1,33 @@
+#pragma once
+// A laser: three seconds of aiming, three seconds of a spinning, growing beam, then it goes.
+// A sweeping laser turns slowly while it burns and drags the turret behind it along.
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+namespace orc {
+
+/// The six-second cycle of a laser shot.
+class OnLaser : public Behaviour {
+public:
+    ObjectRef point;      ///< The aiming point: direct child "laserpoint".
+    ObjectRef marker;     ///< The aiming marker: direct child "marker".
+    ObjectRef laser;      ///< The beam: direct child "lighting".
+    bool rotate = false;  ///< Sweeps and drives a turret.
+    int32_t side = 0;     ///< Sweep direction: 0 the heading grows, 1 it shrinks.
+    ObjectRef turret;     ///< What stands behind the laser, found by `RayCheck`.
+    float timer = 3.0f;   ///< Phase clock: 3 at the start, counting down.
+    static void declare(TypeBuilder<OnLaser>& b);
+
+    void start() override;
+    void update() override;
+
+    /// Looks straight back from the laser for the turret that fired it.
+    void RayCheck();
+
+private:
+    void check(const ValidateContext& ctx, std::vector<std::string>& problems) const;
+};
+
+} // namespace orc

@@ -1,0 +1,39 @@
+#include "game/hazards/StandartBullet.h"
+
+#include "engine/core/Runtime.h"
+
+namespace orc {
+
+void StandartBullet::declare(TypeBuilder<StandartBullet>& b) {
+    b.field("bullet", &StandartBullet::bullet)
+        .message("Attack", &StandartBullet::Attack)
+        .validate(&StandartBullet::check);
+}
+
+bool StandartBullet::firesFromAbove(const std::string& towerName) {
+    return towerName == "SplashTower" || towerName == "SlowTower" || towerName == "MineTower";
+}
+
+void StandartBullet::Attack() {
+    Object* shot = bullet.get();
+    if (!shot) return;
+    const Transform& t = object()->transform();
+    Object* copy = runtime().instantiate(shot, t.position() + Vec3(0.0f, 0.9f, 0.0f), t.rotation());
+    if (copy && !firesFromAbove(object()->name)) copy->transform().translate({0.0f, 0.0f, 0.9f});
+}
+
+void StandartBullet::check(const ValidateContext& ctx, std::vector<std::string>& problems) const {
+    Object* shot = bullet.get();
+    if (!shot) {
+        // A tower in a prefab gets its template from the scene that places it.
+        if (!ctx.prefab) problems.push_back("no bullet template: the tower fires nothing");
+        return;
+    }
+    if (shot->activeInHierarchy())
+        problems.push_back("the bullet template \"" + shot->name +
+                           "\" is live in the level; keep it under an inactive object");
+}
+
+ORC_COMPONENT(StandartBullet, "StandartBullet")
+
+} // namespace orc
