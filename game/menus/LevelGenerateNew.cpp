@@ -1,0 +1,53 @@
+#include "game/menus/LevelGenerateNew.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderers.h"
+#include "game/player_data/PrefKeys.h"
+
+namespace orc {
+
+void LevelGenerateNew::declare(TypeBuilder<LevelGenerateNew>& b) {
+    b.field("LevelIco", &LevelGenerateNew::LevelIco)
+        .field("LevelCount", &LevelGenerateNew::LevelCount)
+        .field("levels", &LevelGenerateNew::levels);
+}
+
+void LevelGenerateNew::awake() { levels = runtime().find("levels"); }
+
+void LevelGenerateNew::start() { Generate(); }
+
+void LevelGenerateNew::Generate() {
+    Runtime& rt = runtime();
+    Object* icon = LevelIco.get();
+    if (!icon) return;
+    const int32_t finished = rt.prefs().getInt(std::string(keys::Level));
+    const Vec3 origin = icon->transform().localPosition();
+    if (LevelCount < 2) return;
+    float a = origin.x;
+    float b = origin.y;
+    for (int32_t i = 1; i < LevelCount; ++i) {
+        a += 0.7f;
+        // Three full rows of seven; everything after the third row stays on the fourth.
+        if (i == 7 || i == 14 || i == 21) {
+            b -= 0.7f;
+            a = origin.x;
+        }
+        Transform& t = icon->transform();
+        Object* clone = rt.instantiate(icon, t.position(), t.rotation());
+        if (!clone) continue;
+        if (Object* grid = levels.get()) clone->setParent(grid, true);
+        Vec3 p = clone->transform().localPosition();
+        clone->transform().setLocalPosition({a, b, p.z});
+        const int32_t n = i + 1;
+        clone->name = std::to_string(n);
+        if (static_cast<int64_t>(n) > static_cast<int64_t>(finished) + 1) {
+            if (auto sprite = clone->get<SpriteRenderer>()) sprite->color[3] = 0.5f;
+            if (auto box = clone->get<BoxCollider>()) box->setEnabled(false);
+        }
+    }
+}
+
+ORC_COMPONENT(LevelGenerateNew, "LevelGenerateNew")
+
+} // namespace orc

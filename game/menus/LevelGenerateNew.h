@@ -1,0 +1,23 @@
+#pragma once
+// The campaign grid of the main menu: one template icon, cloned once per further level.
+#include "engine/core/Behaviour.h"
+
+namespace orc {
+
+/// Builds the level icons under "levels" in rows of seven and locks the levels not yet open.
+class LevelGenerateNew : public Behaviour {
+public:
+    ObjectRef LevelIco;      ///< The template icon, which is also level 1's icon.
+    int32_t LevelCount = 22; ///< Number of campaign levels (the menu's completed share uses it too).
+    ObjectRef levels;        ///< The grid object "levels"; the clones go below it.
+    static void declare(TypeBuilder<LevelGenerateNew>& b);
+
+    /// Finds "levels".
+    void awake() override;
+    /// Builds the grid.
+    void start() override;
+    /// Clones the template for levels 2 to `LevelCount`.
+    void Generate();
+};
+
+} // namespace orc

@@ -1,0 +1,275 @@
+#include "game/menus/MainMenuScript.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderers.h"
+#include "game/common/TimeText.h"
+#include "game/menus/LevelGenerateNew.h"
+#include "game/menus/MenuTexts.h"
+#include "game/menus/Placement.h"
+#include "game/menus/StorePage.h"
+#include "game/player_data/PrefKeys.h"
+
+namespace orc {
+
+namespace {
+
+/// The price a button shows as its own text. A text that is not a whole number is no price,
+/// and neither is a negative one: paying a negative price would hand out coins.
+std::optional<int32_t> priceOf(const Object& button) {
+    auto text = button.get<TextMesh>();
+    if (!text) return std::nullopt;
+    auto price = readWholeNumber(text->text);
+    if (!price || *price < 0) return std::nullopt;
+    return price;
+}
+
+bool isLevelNumber(const std::string& name) {
+    if (name.empty() || name.size() > 2) return false;
+    auto n = readWholeNumber(name);
+    return n && *n >= 1;
+}
+
+} // namespace
+
+void MainMenuScript::declare(TypeBuilder<MainMenuScript>& b) {
+    b.field("Name", &MainMenuScript::Name)
+        .field("NameGO", &MainMenuScript::NameGO)
+        .field("bpl", &MainMenuScript::bpl)
+        .field("Play", &MainMenuScript::Play)
+        .field("best", &MainMenuScript::best)
+        .field("MenuStage", &MainMenuScript::MenuStage)
+        .field("stage", &MainMenuScript::stage)
+        .field("spr1", &MainMenuScript::spr1)
+        .field("checkbox", &MainMenuScript::checkbox)
+        .field("checkbox2", &MainMenuScript::checkbox2)
+        .field("load", &MainMenuScript::load)
+        .field("ok", &MainMenuScript::ok)
+        .field("ok2", &MainMenuScript::ok2)
+        .field("requested", &MainMenuScript::requested_, false)
+        .field("quitRequested", &MainMenuScript::quitRequested_, false);
+}
+
+void MainMenuScript::awake() {
+    Runtime& rt = runtime();
+    bpl = rt.find("bp_loading");
+    Play = rt.find("Play");
+    best = rt.find("best");
+    MenuStage = rt.find("MenuStage");
+    checkbox = rt.find("checkbox");
+    checkbox2 = rt.find("checkbox2");
+}
+
+void MainMenuScript::start() {
+    Runtime& rt = runtime();
+    PrefStore& prefs = rt.prefs();
+    setObjectText(rt, "l_opened", openedText(prefs.getInt(std::string(keys::Bonus))));
+
+    // Until a survival run is on record, every start of the menu turns sound back on.
+    const float record = prefs.getFloat(std::string(keys::Timer));
+    if (record == 0.0f) prefs.setInt(std::string(keys::Sounds), 1);
+    if (Object* b = best.get())
+        if (auto t = b->get<TextMesh>()) t->text = timeText(record);
+
+    const int32_t sounds = prefs.getInt(std::string(keys::Sounds));
+    showLook(checkbox.get(), prefs.getInt(std::string(keys::Jr)));
+    showLook(checkbox2.get(), sounds);
+    rt.setVolume(static_cast<float>(sounds));
+
+    showCoins(rt);
+
+    if (Object* levels = rt.find("levels"))
+        if (auto grid = levels->get<LevelGenerateNew>())
+            if (auto text = completedText(prefs.getInt(std::string(keys::Level)), grid->LevelCount))
+                setObjectText(rt, "l_completed", *text);
+}
+
+void MainMenuScript::update() {
+    // The stage as it stood when the frame began: a stage tapped now shows from the next frame.
+    setLocalY(MenuStage.get(), 10.0f * static_cast<float>(stage));
+
+    if (runtime().input().pointerDown && ok2 != 1) Rays();
+
+    if (isLevelNumber(Name)) startLevel();
+    if (Name == "1_mines" || Name == "2_laberint") startBonusLevel();
+    if (Name == "b_survival") startSurvival();
+    if (Name == "buy") buyLevel();
+    if (Name == "buyS") buyUpgrade();
+    if (Name == "play_bonus") takeReviewReward();
+    if (Name == "b_survival1") selectStage(5);
+    if (Name == "b_company") selectStage(2);
+    if (Name == "b_bonus") selectStage(3);
+    if (Name == "b_shop") selectStage(4);
+    if (Name == "Play") selectStage(1);
+    if (Name == "back") selectStage(stage >= 2 ? 1 : 0);
+    if (Name == "rightjoy") switchJoystickSide();
+    if (Name == "sounds") switchSound();
+    if (Name == "exit") quit();
+    Name.clear();
+    NameGO.reset();
+
+    if (ok == 1 && fade() && load != requested_) {
+        // Asked for once per name: a scene that cannot be loaded is logged by the runtime once
+        // and the menu stays, instead of asking (and logging) again every frame.
+        requested_ = load;
+        runtime().loadScene(load);
+    }
+    if (ok2 == 1 && fade() && !quitRequested_) {
+        quitRequested_ = true;
+        runtime().platform().quit();
+    }
+}
+
+void MainMenuScript::Rays() {
+    Object* button = tappedButton(runtime());
+    if (!button) return;
+    Name = button->name;
+    NameGO = button;
+    if (Object* p = button->parent()) runtime().log(p->name);
+}
+
+int32_t MainMenuScript::ParseM(float t) { return timeMinutes(t); }
+
+int32_t MainMenuScript::ParseS(float t) { return timeSeconds(t); }
+
+void MainMenuScript::startLevel() {
+    ok = 1;
+    load = Name;
+    bringOverlayIn();
+    movePlayAway();
+    playClick();
+    shrinkAway("levels");
+}
+
+void MainMenuScript::startBonusLevel() {
+    ok = 1;
+    load = Name;
+    bringOverlayIn();
+    playClick();
+    shrinkAway("s3");
+}
+
+void MainMenuScript::startSurvival() {
+    ok = 1;
+    load = "Survival1";
+    bringOverlayIn();
+    movePlayAway();
+    playClick();
+    shrinkAway("s5");
+}
+
+void MainMenuScript::buyLevel() {
+    playClick();
+    Object* button = NameGO.get();
+    if (!button) return;
+    Object* icon = button->parent();
+    auto price = priceOf(*button);
+    if (!icon || !price) return;
+    Runtime& rt = runtime();
+    PrefStore& prefs = rt.prefs();
+    const int32_t coins = prefs.getInt(std::string(keys::Coins));
+    if (coins < *price) return;
+    prefs.setInt(std::string(keys::Coins), coins - *price);
+    prefs.setInt(icon->name, 1);
+    rt.send(icon, "Show");
+    showCoins(rt);
+    const int32_t bonus = prefs.getInt(std::string(keys::Bonus)) + 1;
+    prefs.setInt(std::string(keys::Bonus), bonus);
+    setObjectText(rt, "l_opened", openedText(bonus));
+}
+
+void MainMenuScript::buyUpgrade() {
+    playClick();
+    Object* button = NameGO.get();
+    if (!button) return;
+    Object* item = button->parent();
+    auto price = priceOf(*button);
+    if (!item || !price) return;
+    Runtime& rt = runtime();
+    PrefStore& prefs = rt.prefs();
+    const int32_t coins = prefs.getInt(std::string(keys::Coins));
+    if (coins < *price) return;
+    prefs.setInt(std::string(keys::Coins), coins - *price);
+    prefs.setInt(item->name, prefs.getInt(item->name) + 1);
+    rt.send(item, "Show");
+    showCoins(rt);
+}
+
+void MainMenuScript::takeReviewReward() {
+    Runtime& rt = runtime();
+    playClick();
+    if (auto url = storePageUrl(rt))
+        if (!rt.platform().openUrl(*url)) rt.log("the store page could not be opened");
+    Object* offer = NameGO.get() ? NameGO->parent() : nullptr;
+    if (offer) rt.destroy(offer, 1.0f);
+    PrefStore& prefs = rt.prefs();
+    prefs.setInt(std::string(keys::Coins), prefs.getInt(std::string(keys::Coins)) + 10);
+    if (offer) offer->addComponent("ScaleMinimize");
+    showCoins(rt);
+    prefs.setInt(std::string(keys::Review), 1);
+}
+
+void MainMenuScript::selectStage(int32_t newStage) {
+    playClick();
+    stage = newStage;
+}
+
+void MainMenuScript::switchJoystickSide() {
+    PrefStore& prefs = runtime().prefs();
+    const int32_t jr = 1 - prefs.getInt(std::string(keys::Jr));
+    prefs.setInt(std::string(keys::Jr), jr);
+    showLook(checkbox.get(), jr);
+    playClick();
+}
+
+void MainMenuScript::switchSound() {
+    PrefStore& prefs = runtime().prefs();
+    const int32_t sounds = 1 - prefs.getInt(std::string(keys::Sounds));
+    prefs.setInt(std::string(keys::Sounds), sounds);
+    showLook(checkbox2.get(), sounds);
+    // The click starts before the volume changes, so switching sound off still clicks.
+    playClick();
+    runtime().setVolume(static_cast<float>(sounds));
+}
+
+void MainMenuScript::quit() {
+    Runtime& rt = runtime();
+    playClick();
+    bringOverlayIn();
+    movePlayAway();
+    ok2 = 1;
+    setObjectText(rt, "best_t 1", "Good luck!");
+    setWorldY(best.get(), 999.0f);
+    // The advert controller shows an interstitial when it stands at (0, 1, 0).
+    setWorldY(rt.find("CallAd"), 1.0f);
+}
+
+bool MainMenuScript::fade() {
+    if (Object* box = checkbox.get()) setWorldY(box->parent(), 900.0f);
+    Object* overlay = bpl.get();
+    auto sprite = overlay ? overlay->get<SpriteRenderer>() : nullptr;
+    if (!sprite) return false;
+    sprite->color[3] = sprite->color[3] + runtime().deltaTime();
+    return sprite->color[3] >= 1.0f;
+}
+
+void MainMenuScript::bringOverlayIn() { setLocalY(bpl.get(), 0.0f); }
+
+void MainMenuScript::movePlayAway() { setWorldX(Play.get(), 900.0f); }
+
+void MainMenuScript::playClick() {
+    if (auto click = object()->get<AudioSource>()) click->play();
+}
+
+void MainMenuScript::showLook(Object* box, int32_t value) {
+    if (!box || value < 0 || static_cast<size_t>(value) >= spr1.size()) return;
+    if (auto sprite = box->get<SpriteRenderer>()) sprite->sprite = spr1[static_cast<size_t>(value)];
+}
+
+void MainMenuScript::shrinkAway(const std::string& name) {
+    if (Object* o = runtime().find(name)) o->addComponent("ScaleMinimize");
+}
+
+ORC_COMPONENT(MainMenuScript, "MainMenuScript")
+
+} // namespace orc
