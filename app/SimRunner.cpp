@@ -10,9 +10,11 @@
 #include <sstream>
 
 #include "app/InputScript.h"
+#include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "game/ads/AdIds.h"
 
 namespace orc {
 
@@ -188,6 +190,8 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     platform.onUrl = [&](const std::string& url) { line("url", url); };
     platform.onQuit = [&] { line("quit", true); };
 
+    // Declared before the runtime so that it outlives the objects holding its adverts.
+    std::unique_ptr<HouseAdService> ads;
     RuntimeConfig cfg;
     cfg.dataDir = o.dataDir;
     cfg.seed = o.seed;
@@ -206,12 +210,26 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return 3;
         }
     }
+    if (auto problem = adDeploymentProblem(o.dataDir)) {
+        line("log", *problem);
+    } else {
+        // Nobody taps a headless advert: the service closes its cards itself.
+        ads = std::make_unique<HouseAdService>([&rt] { return rt.realTime(); }, true);
+        ads->onShown = [&](AdKind kind) { line("ad", adKindName(kind)); };
+        ads->onRewardPaid = [&] { line("reward", true); };
+        rt.setAds(ads.get());
+    }
+
     for (auto& p : script.problems) line("error", p);
     rt.loadScene(o.scene);
 
     InputPlayer player(std::move(script));
     for (frame = 1; frame <= o.frames; ++frame) {
         player.apply(rt, frame, [&](const std::string& e) { line("error", e); });
+        if (ads) {
+            ads->update();
+            ads->takePointer(rt.input(), rt.screen());
+        }
         rt.frame(o.dt);
         if (o.dumpAt.count(frame)) line("dump", dumpWorld(rt, o.only));
         if (platform.quitRequested) break;
