@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/ads/HouseAdService.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/al/AlAudioDevice.h"
@@ -15,8 +16,10 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/gl/GlAdOverlay.h"
 #include "engine/render/gl/GlOffscreen.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/ads/AdIds.h"
 
 namespace orc {
 
@@ -37,6 +40,8 @@ Game::Game(GameOptions options) : o_(std::move(options)) {
 Game::~Game() {
     // The world goes before the services it uses; GL objects before the context.
     rt_.reset();
+    ads_.reset();
+    adOverlay_.reset();
     offscreen_.reset();
     renderer_.reset();
     audio_.reset();
@@ -119,18 +124,46 @@ int Game::start() {
     }
     rt_->loadScene(o_.scene);
     player_ = std::make_unique<InputPlayer>(std::move(script));
+    startAdverts(shot);
 
     rt_->onRender = [this] {
         if (!drawThisFrame_) return;
         if (offscreen_) {
             offscreen_->bind();
             renderer_->render(*rt_, ViewRect{0, 0, o_.width, o_.height}, o_.width, o_.height);
+            if (adOverlay_) adOverlay_->draw(*ads_, ViewRect{0, 0, o_.width, o_.height});
         } else {
             renderer_->render(*rt_, window_->view(), window_->surfaceWidth(), window_->surfaceHeight());
+            if (adOverlay_) adOverlay_->draw(*ads_, window_->view());
         }
     };
     lastTick_ = nowSeconds();
     return 0;
+}
+
+void Game::startAdverts(bool scripted) {
+    if (auto problem = adDeploymentProblem(o_.dataDir)) {
+        rt_->log(*problem);
+        return;
+    }
+    auto overlay = std::make_unique<GlAdOverlay>();
+    std::string error;
+    // An advert that cannot be drawn could not be closed either: then there are none.
+    if (!overlay->init(o_.dataDir, error)) {
+        say("no adverts: " + error);
+        return;
+    }
+    // A scripted run has nobody to close a card, so its cards close themselves as headless ones do.
+    ads_ = std::make_unique<HouseAdService>([this] { return rt_->realTime(); }, scripted);
+    ads_->texts.title = "Orcade";
+    // The cards speak the game's language, which follows the system's.
+    if (platform_->language() == "ru") {
+        ads_->texts.interstitial = "Спасибо за игру!";
+        ads_->texts.rewarded = "Награда уже в пути";
+        ads_->texts.paid = "Награда получена";
+    }
+    adOverlay_ = std::move(overlay);
+    rt_->setAds(ads_.get());
 }
 
 void Game::tapPauseButton() {
@@ -177,6 +210,11 @@ bool Game::tick() {
     drawThisFrame_ = !shot || frame_ == o_.frames;
     router_.beginFrame(*rt_);
     player_->apply(*rt_, frame_, [](const std::string& e) { say(e); });
+    if (ads_) {
+        ads_->update();
+        // Fingers on a card belong to it: none of them may keep a joystick either.
+        if (ads_->takePointer(rt_->input(), rt_->screen())) router_.cancelAll(*rt_);
+    }
     rt_->frame(o_.dt >= 0.0 ? o_.dt : real);
 
     if (shot) {

@@ -17,6 +17,8 @@ class GlOffscreen;
 class AudioDevice;
 class PrefStore;
 class DesktopPlatform;
+class HouseAdService;
+class GlAdOverlay;
 
 /// Everything `orcade` runs.
 class Game {
@@ -41,6 +43,7 @@ public:
 
 private:
     void tapPauseButton();
+    void startAdverts(bool scripted);
     bool finishScreenshot();
 
     GameOptions o_;
@@ -50,6 +53,8 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopPlatform> platform_;
+    std::unique_ptr<HouseAdService> ads_;       ///< House adverts; null when the deployment has none.
+    std::unique_ptr<GlAdOverlay> adOverlay_;    ///< Draws them.
     std::unique_ptr<Runtime> rt_;
     std::unique_ptr<InputPlayer> player_;       ///< Scripted input, when given.
     TouchRouter router_;                        ///< Fingers, mouse and keys to pointer and joysticks.
