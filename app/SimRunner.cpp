@@ -1,6 +1,7 @@
 #include "app/SimRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/InputScript.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
@@ -151,7 +153,9 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     InputScript script;
     if (!o.inputFile.empty()) {
         std::ifstream in(o.inputFile);
-        if (!in) {
+        // A folder opens like a file here and reads as nothing.
+        std::error_code ec;
+        if (!in || std::filesystem::is_directory(o.inputFile, ec)) {
             err << "orcade-sim: cannot read the input file " << o.inputFile << "\n";
             return 2;
         }
@@ -224,13 +228,18 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     rt.loadScene(o.scene);
 
     InputPlayer player(std::move(script));
+    std::optional<Autoplay> bot;
+    if (o.autoplay) bot.emplace();
     for (frame = 1; frame <= o.frames; ++frame) {
         player.apply(rt, frame, [&](const std::string& e) { line("error", e); });
+        if (bot) bot->beforeFrame(rt, frame);
         if (ads) {
             ads->update();
             ads->takePointer(rt.input(), rt.screen());
         }
         rt.frame(o.dt);
+        if (bot)
+            if (auto result = bot->afterFrame(rt, frame)) line("result", std::move(*result));
         if (o.dumpAt.count(frame)) line("dump", dumpWorld(rt, o.only));
         if (platform.quitRequested) break;
     }

@@ -242,9 +242,10 @@ BuiltScene buildText(Runtime& rt, const std::string& dataDir, const std::string&
         try {
             (void)Json::parse(text);
         } catch (const Json::parse_error& e) {
+            // Keep the place ("line 4, column 19: syntax error ..."), drop the library's prefix.
             std::string what = e.what();
-            auto pos = what.find("syntax error");
-            return label + ": " + (pos == std::string::npos ? what : what.substr(pos));
+            auto pos = what.find("at line ");
+            return label + ": " + (pos == std::string::npos ? what : what.substr(pos + 3));
         }
         return label + ": not valid JSON";
     }

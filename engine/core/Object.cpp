@@ -50,6 +50,13 @@ void Object::awakeTree() {
     }
 }
 
+bool Object::removing() const {
+    // Whatever lies below an object on its way out goes with it: no more steps, not found.
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->removing_) return true;
+    return false;
+}
+
 bool Object::isUnder(const Object* ancestor) const {
     for (const Object* o = this; o; o = o->parent_)
         if (o == ancestor) return true;

@@ -61,8 +61,9 @@ public:
     /// Attaches a new component by registered type name; null for an unknown type.
     Component* addComponent(const std::string& typeName);
 
-    /// True once a removal was requested that comes due at the end of this frame.
-    bool removing() const { return removing_; }
+    /// True once a removal was requested, for this object or one above it, that comes due at
+    /// the end of this frame.
+    bool removing() const;
     /// Kept when another scene loads.
     bool survivesSceneLoads() const;
 

@@ -29,8 +29,10 @@ Runtime::~Runtime() {
 // ---------------------------------------------------------------- frames
 
 void Runtime::frame(double realSeconds) {
-    ++frameCount_;
+    // What a scene load at the frame's start makes counts as made before this frame, so it
+    // takes its start-up and first frame step in it (copies and enables made later wait).
     carryOutSceneLoad();
+    ++frameCount_;
 
     if (!(realSeconds >= 0.0)) realSeconds = 0.0;
     realClock_ += realSeconds;
@@ -320,7 +322,9 @@ void Runtime::runRemovals() {
     if (removals_.empty()) return;
     std::vector<PendingRemoval> due;
     std::vector<PendingRemoval> later;
-    for (auto& r : removals_) (r.due < 0.0 || clock_ + 1e-9 >= r.due ? due : later).push_back(r);
+    // Delays arrive as floats (0.1f is 0.1 and 1.5e-9 more): a microsecond of slack keeps a
+    // removal in the frame whose clock reaches it.
+    for (auto& r : removals_) (r.due < 0.0 || clock_ + 1e-6 >= r.due ? due : later).push_back(r);
     removals_ = std::move(later);
     for (auto& r : due) {
         if (auto o = r.object.lock()) removeNow(o.get());
@@ -396,7 +400,7 @@ Object* Runtime::find(std::string_view name) const {
 std::vector<Object*> Runtime::findAll(std::string_view name) const {
     std::vector<Object*> out;
     forEachActive([&](Object& o) {
-        if (o.name == name && !o.removing_) out.push_back(&o);
+        if (o.name == name && !o.removing()) out.push_back(&o);
     });
     return out;
 }
@@ -404,7 +408,7 @@ std::vector<Object*> Runtime::findAll(std::string_view name) const {
 Object* Runtime::findWithTag(std::string_view tag) const {
     Object* found = nullptr;
     forEachActive([&](Object& o) {
-        if (!found && o.tag == tag && !o.removing_) found = &o;
+        if (!found && o.tag == tag && !o.removing()) found = &o;
     });
     return found;
 }

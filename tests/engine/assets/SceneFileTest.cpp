@@ -1,0 +1,187 @@
+// Scene files: what a good one builds (defaults, prefabs, references), scene loads with objects
+// that survive them, and the one message a bad file gets, never a half-loaded scene.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/engine/core/TestRecorder.h"
+
+namespace orc::test {
+namespace {
+
+struct BadFileCase {
+    const char* name;
+    std::string scene;                  ///< Text of scenes/bad.json.
+    std::string prefab;                 ///< Text of prefabs/Thing.json ("" for none).
+    std::vector<std::string> mentions;  ///< Pieces the message must hold.
+};
+
+class BadSceneFile : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(BadSceneFile, IsRefusedWithOneMessageNamingFileAndPlace) {
+    const BadFileCase& c = GetParam();
+    World w;
+    w.loadFixture("rt_next");
+    w.data.scene("bad", c.scene);
+    if (!c.prefab.empty()) w.data.prefab("Thing", c.prefab);
+    w.log.clear();
+
+    auto err = w.rt->loadSceneNow("bad");
+    ASSERT_TRUE(err.has_value()) << c.name;
+    for (auto& m : c.mentions) EXPECT_NE(err->find(m), std::string::npos) << c.name << ": " << *err << "\nlacks: " << m;
+    EXPECT_EQ(err->find('\n'), std::string::npos) << "one line: " << *err;
+    // Nothing of the bad file was made, the old scene stands.
+    EXPECT_TRUE(w.log.empty()) << c.name << ": " << w.log.front();
+    EXPECT_EQ(w.rt->sceneName(), "main");
+    ASSERT_EQ(w.rt->roots().size(), 1u);
+    EXPECT_EQ(w.rt->roots()[0]->name, "N");
+
+    // Asked for during play, the load fails at the next frame with the same message in the log.
+    w.rt->loadScene("bad");
+    w.frames(1);
+    EXPECT_EQ(w.rt->sceneName(), "main");
+    EXPECT_EQ(w.count("cannot load scene \"bad\": " + *err), 1) << (w.log.empty() ? "" : w.log.back());
+    EXPECT_NE(w.find("N"), nullptr);
+}
+
+const std::string kFine = R"({"name": "Fine", "components": [{"type": "TestRecorder"}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, BadSceneFile,
+    ::testing::Values(
+        BadFileCase{"syntax error",
+                    "{\n  \"format\": 1,\n  \"objects\": [" + kFine + ",\n    {\"name\": \"B\",, }\n  ]\n}", "",
+                    {"scenes/bad.json", "line 4", "syntax error"}},
+        BadFileCase{"unknown component type",
+                    R"({"objects": [)" + kFine + R"(, {"name": "B", "components": [{"type": "Contrl"}]}]})", "",
+                    {"scenes/bad.json", "objects[1].components[0]", "unknown component type \"Contrl\""}},
+        BadFileCase{"unknown field",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "valu": 3}]}]})", "",
+                    {"scenes/bad.json", "objects[0].components[0]", "unknown field \"valu\""}},
+        BadFileCase{"missing id reference",
+                    R"({"objects": [)" + kFine +
+                        R"(, {"name": "A", "components": [{"type": "TestRecorder", "other": {"ref": "nobody"}}]}]})",
+                    "", {"scenes/bad.json", "objects[1].components[0].other", "missing id \"nobody\""}},
+        BadFileCase{"reference to an object without the component",
+                    R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "SphereCollider"}]},
+                                    {"name": "B", "components": [{"type": "TestRecorder", "peer": {"ref": "a"}}]}]})",
+                    "", {"scenes/bad.json", "objects[1].components[0].peer", "BoxCollider"}},
+        BadFileCase{"text for a whole number",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "value": "7"}]}]})", "",
+                    {"scenes/bad.json", "objects[0].components[0].value", "whole number"}},
+        BadFileCase{"fraction for a whole number",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "value": 7.5}]}]})", "",
+                    {"scenes/bad.json", "objects[0].components[0].value", "whole number"}},
+        BadFileCase{"text in a number list",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "numbers": [1, "x"]}]}]})",
+                    "", {"scenes/bad.json", "objects[0].components[0].numbers", "[1]"}},
+        BadFileCase{"short vector deep in the tree",
+                    R"({"objects": [{"name": "A", "children": [)" + kFine +
+                        R"(, {"name": "C", "components": [{"type": "BoxCollider", "size": [1, 2]}]}]}]})",
+                    "", {"scenes/bad.json", "objects[0].children[1].components[0].size"}},
+        BadFileCase{"bad position", R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})", "",
+                    {"scenes/bad.json", "objects[0].position"}},
+        BadFileCase{"layer out of range", R"({"objects": [{"name": "A", "layer": 32}]})", "",
+                    {"scenes/bad.json", "objects[0].layer"}},
+        BadFileCase{"enabled not a flag", R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "enabled": 1}]}]})",
+                    "", {"scenes/bad.json", "objects[0].components[0].enabled"}},
+        BadFileCase{"object without a name", R"({"objects": [)" + kFine + R"(, {"tag": "x"}]})", "",
+                    {"scenes/bad.json", "objects[1]", "name"}},
+        BadFileCase{"id used twice", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "",
+                    {"scenes/bad.json", "objects[1].id", "\"x\""}},
+        BadFileCase{"no objects", R"({"format": 1})", "", {"scenes/bad.json", "objects"}},
+        BadFileCase{"unknown format", R"({"format": 2, "objects": []})", "", {"scenes/bad.json", "format"}},
+        BadFileCase{"prefab missing", R"({"objects": [)" + kFine + R"(, {"prefab": "Nope"}]})", "",
+                    {"scenes/bad.json", "objects[1]", "prefab \"Nope\" not found"}},
+        BadFileCase{"prefab name is a path", R"({"objects": [{"prefab": "../scenes/bad"}]})", "",
+                    {"scenes/bad.json", "objects[0]", "not a plain name"}},
+        BadFileCase{"fault inside a prefab", R"({"objects": [)" + kFine + R"(, {"prefab": "Thing"}]})",
+                    R"({"objects": [{"name": "Thing", "components": [{"type": "TestRecorder", "value": true}]}]})",
+                    {"prefabs/Thing.json", "objects[0].components[0].value"}},
+        BadFileCase{"prefab with two objects", R"({"objects": [{"prefab": "Thing"}]})",
+                    R"({"objects": [{"name": "a"}, {"name": "b"}]})", {"prefabs/Thing.json", "exactly one object"}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST(SceneFile, MissingSceneOrAPathForANameIsRefused) {
+    World w;
+    auto err = w.rt->loadSceneNow("nothing");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("scenes/nothing.json"), std::string::npos) << *err;
+    err = w.rt->loadSceneNow("../etc/passwd");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("not a plain name"), std::string::npos) << *err;
+}
+
+TEST(SceneFile, DefaultsPrefabsAndReferences) {
+    World w;
+    w.data.prefab("Thing", R"({"objects": [{"name": "Thing", "tag": "bonus", "position": [1, 0, 0],
+        "components": [{"type": "TestRecorder", "value": 3, "other": {"ref": "inner"}}],
+        "children": [{"name": "Inner", "id": "inner"}]}]})");
+    w.loadText(R"({"format": 1, "objects": [
+        {"name": "Plain"},
+        {"prefab": "Thing"},
+        {"prefab": "Thing", "id": "second", "name": "Second", "position": [5, 0, 0], "active": false},
+        {"name": "User", "components": [{"type": "TestRecorder", "other": {"ref": "second"}, "peer": null}]}
+    ]})");
+    Object* plain = w.find("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->tag, "Untagged");
+    EXPECT_EQ(plain->layer, 0);
+    EXPECT_TRUE(plain->activeSelf());
+    EXPECT_EQ(plain->transform().localPosition(), Vec3(0.0f));
+    EXPECT_EQ(plain->transform().localScale(), Vec3(1.0f));
+    EXPECT_TRUE(plain->components().empty());
+
+    Object* thing = w.find("Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->tag, "bonus");
+    EXPECT_EQ(thing->get<TestRecorder>()->value, 3);
+    EXPECT_EQ(thing->get<TestRecorder>()->other.get(), thing->child("Inner")) << "prefab ids resolve inside it";
+
+    Object* second = nullptr;
+    for (Object* o : w.rt->allObjects())
+        if (o->name == "Second") second = o;
+    ASSERT_NE(second, nullptr) << "keys beside \"prefab\" replace the prefab's own";
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(second->transform().localPosition(), Vec3(5, 0, 0));
+    EXPECT_EQ(second->get<TestRecorder>()->other.get(), second->child("Inner"));
+    EXPECT_EQ(w.find("User")->get<TestRecorder>()->other.get(), second) << "an id beside \"prefab\" names the instance";
+    EXPECT_EQ(w.find("User")->get<TestRecorder>()->peer.get(), nullptr);
+}
+
+TEST(SceneFile, SurvivorsAreKeptAcrossLoadsAndFoundByName) {
+    World w;
+    w.data.scene("next", fixtureText("rt_next"));
+    w.loadText(R"({"objects": [
+        {"name": "Keeper", "components": [{"type": "TestRecorder", "other": {"ref": "gone"}}],
+         "children": [{"name": "KeeperChild"}]},
+        {"name": "Gone", "id": "gone", "components": [{"type": "TestRecorder"}]}
+    ]})");
+    Object* keeper = w.find("Keeper");
+    w.rt->keepOnSceneLoad(keeper->child("KeeperChild")); // marking a child keeps its whole top object
+    w.frames(1);
+    w.rt->loadScene("next");
+    w.frames(1);
+    EXPECT_EQ(w.rt->sceneName(), "next");
+    EXPECT_EQ(w.find("Keeper"), keeper);
+    EXPECT_NE(w.find("KeeperChild"), nullptr);
+    EXPECT_NE(w.find("N"), nullptr);
+    EXPECT_EQ(w.find("Gone"), nullptr);
+    EXPECT_EQ(keeper->get<TestRecorder>()->other.get(), nullptr) << "a reference into the old scene reads null";
+    EXPECT_EQ(w.count("Keeper awake"), 1);
+    EXPECT_EQ(w.count("Keeper start value=0"), 1) << "survivors do not start again";
+    EXPECT_EQ(w.count("Keeper update"), 2) << "and keep stepping";
+    // Survivors stay survivors through the next load too.
+    w.rt->loadScene("next");
+    w.frames(1);
+    EXPECT_EQ(w.find("Keeper"), keeper);
+    EXPECT_EQ(w.rt->roots().size(), 2u);
+}
+
+} // namespace
+} // namespace orc::test
