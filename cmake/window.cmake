@@ -15,5 +15,16 @@ target_link_libraries(orcade PRIVATE orcade_window orcade_game orcade_engine)
 
 # The frame-time benchmark: the level drawn at 540x960, with its own frame loop and figures.
 # It lives apart from bench/*.cpp, which build without a window.
+if(ORCADE_BENCH)
 add_executable(orcade_render_bench bench/window/render_bench.cpp)
 target_link_libraries(orcade_render_bench PRIVATE orcade_window orcade_game orcade_engine)
+endif()
+
+# The tests run the built game (screenshots), so it is built before them. The test target is
+# defined after this file is read, hence the deferred call.
+function(orcade_tests_need_the_game)
+  if(TARGET orcade_tests)
+    add_dependencies(orcade_tests orcade)
+  endif()
+endfunction()
+cmake_language(DEFER CALL orcade_tests_need_the_game)

@@ -48,7 +48,9 @@ MeshData sphere(int rings, int segments) {
             const uint32_t a = r * row + s, b = a + row, c = b + 1, d = a + 1;
             // Seen from outside, going round with increasing theta is clockwise about +y from
             // above, so the order a-d-c-b winds counter-clockwise on the outside.
-            m.indices.insert(m.indices.end(), {a, d, c, a, c, b});
+            // The rows at the poles shrink to a point: one triangle per quad there.
+            if (r > 0) m.indices.insert(m.indices.end(), {a, d, c});
+            if (r < rings - 1) m.indices.insert(m.indices.end(), {a, c, b});
         }
     return m;
 }
@@ -66,7 +68,8 @@ MeshData lathe(float bottom, float top, int segments) {
     }
     for (int s = 0; s < segments; ++s) {
         const uint32_t a = 2 * s, b = a + 1, c = a + 3, d = a + 2;
-        m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+        if (top > 0.0f) m.indices.insert(m.indices.end(), {a, b, c}); // a cone's top edge is its tip
+        m.indices.insert(m.indices.end(), {a, c, d});
     }
     auto cap = [&](float y, float radius, bool up) {
         if (radius <= 0.0f) return;
