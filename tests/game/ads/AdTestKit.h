@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ads/HouseAdService.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/ScreenPoint.h"
 
 namespace orc::test {
 
@@ -36,6 +38,19 @@ public:
     ~AdDataDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+    }
+    /// Replaces the first `from` in the file of `scene` with `to`; false when it is not there.
+    bool edit(const std::string& scene, const std::string& from, const std::string& to) const {
+        const auto path = path_ / "scenes" / (scene + ".json");
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string body = text.str();
+        const auto at = body.find(from);
+        if (at == std::string::npos) return false;
+        body.replace(at, from.size(), to);
+        std::ofstream(path) << body;
+        return true;
     }
     /// Replaces the deployment file with `text`.
     void writeDeployment(const std::string& text) const { std::ofstream(path_ / "deployment.json") << text; }
@@ -91,6 +106,16 @@ struct AdWorld {
     }
     void place(const std::string& name, const Vec3& p) const {
         if (Object* o = find(name)) o->transform().setPosition(p);
+    }
+    /// A frame with a tap on the screen point of the active object `name`.
+    void tapObject(const std::string& name) {
+        Object* o = find(name);
+        ASSERT_NE(o, nullptr) << name;
+        auto at = screenPointOf(*rt, *o);
+        ASSERT_TRUE(at) << name << " is not on screen";
+        rt->input().press(*at);
+        frame();
+        rt->input().release();
     }
     /// A frame with a tap at the middle of the screen; the pointer goes up afterwards.
     void tapMiddle() {
