@@ -196,7 +196,7 @@ def wall_entry(prefab, x, z, sx, sz, h, name=None):
 
 def make_walls(theme, level, w, d):
     prefab = level.get("wall", theme["wall"])
-    h = level.get("wall_height", 1.2)
+    h = level.get("wall_height", 1.0)
     t = FENCE_THICKNESS
     hx, hz = w / 2 + t / 2, d / 2 + t / 2
     fences = {"name": "Fences", "comment": "The walls round the arena: they hold the hero in.", "children": [
@@ -359,7 +359,8 @@ def make_decor(theme, level, w, d):
     return [{"name": "Decor", "comment": "Scenery; generated from the theme's list.", "children": kids}]
 
 
-def tower_entries(level):
+def tower_entries(level, defaults):
+    kind_defaults = defaults.get("towers", {})
     out = []
     for i, t in enumerate(level.get("towers", [])):
         if isinstance(t, dict):
@@ -374,8 +375,9 @@ def tower_entries(level):
         if "maze" in level:
             x, z = maze_to_world(level, x, z)
         e = {"prefab": prefab, "id": "t%d" % i, "position": [x, 0, z]}
-        if "AtkSpd" in opts:
-            patch_component(e, "Tower", {"AtkSpd": opts["AtkSpd"]})
+        speed = opts.get("AtkSpd", level.get("towers_AtkSpd", {}).get(kind, kind_defaults.get(kind, {}).get("AtkSpd")))
+        if speed is not None:
+            patch_component(e, "Tower", {"AtkSpd": speed})
         out.append(e)
     return out
 
@@ -472,10 +474,10 @@ def build_level(base, table, level):
         _, _, w, d = maze_cells(level)
     else:
         w, d = level.get("arena", defaults.get("arena", [16, 20]))
-    hero = level.get("hero", [0, -d / 2 + 3])
+    hero = level.get("hero", [0, -d / 2 + 4])
     if "maze" in level and "hero" in level:
         hero = list(maze_to_world(level, hero[0], hero[1]))
-    towers = tower_entries(level)
+    towers = tower_entries(level, defaults)
     delays = schedule_entries(level)
     keys_need = level.get("keys", defaults.get("keys", 10))
     survival = bool(level.get("survival", False))
@@ -496,10 +498,15 @@ def build_level(base, table, level):
         for o in walk(obj):
             if find_component(o, "Camera"):
                 found.add("Camera")
-                patch_component(o, "Camera", {"clearColor": theme["sky"]})
-            if find_component(o, "GameMenu"):
+                if "sky" in theme:
+                    patch_component(o, "Camera", {"clearColor": theme["sky"]})
+            menu = find_component(o, "GameMenu")
+            if menu:
                 found.add("GameMenu")
-                patch_component(o, "GameMenu", {"KeysNeed": keys_need, "Survival": survival})
+                want = {"KeysNeed": keys_need, "Survival": survival}
+                have = {"KeysNeed": menu.get("KeysNeed", 0) or 10, "Survival": menu.get("Survival", False)}
+                if have != want:
+                    patch_component(o, "GameMenu", want)
         shared.append(obj)
     for need in ("GameLogic", "Camera"):
         if need not in found:

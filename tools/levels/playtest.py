@@ -24,7 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DATA = os.path.join(ROOT, "data")
 
-WATCH = ["Tower", "SplashTower", "SlowTower", "MineTower", "LaserTower", "MonsterDen", "Hero", "Main Camera", "key", "coin", "StandartBullet(Clone)", "Dunger(Clone)", "SplashBullet(Clone)", "Mine", "Laser(Clone)",
+WATCH = ["Tower", "SplashTower", "SlowTower", "MineTower", "LaserTower", "MonsterDen", "Hero", "Main Camera", "key", "coin", "StandartBullet(Clone)", "Dunger(Clone)", "SplashBullet(Clone)", "MineBullet(Clone)", "Mine", "Laser(Clone)",
          "Monster(Clone)", "BONUS_Run(Clone)", "BONUS_God(Clone)", "BONUS_time(Clone)", "BONUS_shield(Clone)"]
 TOWER_PREFABS = {"Tower", "SplashTower", "SlowTower", "MineTower", "LaserTower", "MonsterDen"}
 STEP = 10            # frames between two decisions
@@ -127,7 +127,7 @@ class Grid:
             for a, b in ((i + 1, j), (i - 1, j), (i, j + 1), (i, j - 1)):
                 if 0 <= a < self.nx and 0 <= b < self.nz:
                     k = a * self.nz + b
-                    if dist[k] > d and not blocked[k]:
+                    if dist[k] > d and (not blocked[k] or (abs(a - si) <= 2 and abs(b - sj) <= 2)):
                         dist[k] = d
                         q.append((a, b))
         return dist
@@ -181,31 +181,41 @@ def decide(world, grid):
     ctrl = next((c for c in hero["components"] if c["type"] == "Control"), None)
     speed = (ctrl["speed"] * ctrl["addspeed"]) if ctrl else 4.0
     bullets = [(o["position"][0], o["position"][2], *forward(o["rotation"])) for o in objs
-               if o["name"] == "StandartBullet(Clone)" and o["position"][1] > 0.3]
+               if o["name"] == "StandartBullet(Clone)" and o["position"][1] > -0.4]
     # Splash marks, and shells that have come down (live for a moment after the mark goes).
     marks = [(o["position"][0], o["position"][2]) for o in objs if o["name"] == "Dunger(Clone)"
              or (o["name"] == "SplashBullet(Clone)" and o["position"][1] < 0.3)]
+    for o in objs:
+        if o["name"] == "MineBullet(Clone)":
+            fl = next((c for c in o["components"] if c["type"] == "OnMineBullet"), None)
+            if fl and "Target" in fl:
+                marks.append((fl["Target"][0], fl["Target"][2]))
     mines = [(o["position"][0], o["position"][2]) for o in objs if o["name"] == "Mine"]
-    monsters = [(o["position"][0], o["position"][2]) for o in objs if o["name"] == "Monster(Clone)"]
+    monsters = [(o["position"][0], o["position"][2], *forward(o["rotation"])) for o in objs if o["name"] == "Monster(Clone)"]
     lasers = [(o["position"][0], o["position"][2], o["rotation"][1]) for o in objs if o["name"] == "Laser(Clone)"]
     keys = [(o["position"][0], o["position"][2]) for o in objs if o["name"] == "key" and o["position"][1] > -1]
     coins = [(o["position"][0], o["position"][2]) for o in objs if o["name"] == "coin" and o["position"][1] > -1]
     bonuses = [(o["position"][0], o["position"][2]) for o in objs if o["name"].startswith("BONUS_")]
-    god = bool(ctrl and ctrl.get("god"))
+    # Invulnerable only while the bonus has a while to run.
+    god = any(c["type"] == "AddGod" and c.get("timer", 0) > HORIZON + 0.3 for c in hero["components"])
     towers = []
     for o in objs:
         t = next((c for c in o["components"] if c["type"] == "Tower"), None)
         if t and t["active"] > 0:
             towers.append((o["position"][0], o["position"][2]))
 
-    blocked = grid.blocked_with([(x, z, 1.0) for x, z in mines] + [(x, z, 1.7) for x, z in marks])
-    here = grid.field(blocked, hx, hz)
     goal = None
-    for group in (keys, bonuses, coins):
-        reach = [(grid.at(here, x, z), x, z) for x, z in group]
-        reach = [r for r in reach if r[0] < (1 << 29)]
-        if reach:
-            goal = min(reach)
+    # Round mines and splash marks if there is a way, else through them (the danger test
+    # below still keeps the hero off them).
+    for blocked in (grid.blocked_with([(x, z, 1.0) for x, z in mines] + [(x, z, 1.9) for x, z in marks]), grid.base):
+        here = grid.field(blocked, hx, hz)
+        for group in (keys, bonuses, coins):
+            reach = [(grid.at(here, x, z), x, z) for x, z in group]
+            reach = [r for r in reach if r[0] < (1 << 29)]
+            if reach:
+                goal = min(reach)
+                break
+        if goal:
             break
     field = grid.field(blocked, goal[1], goal[2]) if goal else None
 
@@ -221,7 +231,7 @@ def decide(world, grid):
                     elif d < 1.4:
                         p += 60
                 for mx, mz in marks:
-                    if math.hypot(mx - x, mz - z) < 1.65:
+                    if math.hypot(mx - x, mz - z) < 1.9:
                         p += 400 if k == len(path) - 1 else 40
                 for mx, mz in mines:
                     if math.hypot(mx - x, mz - z) < 0.95:
@@ -230,8 +240,8 @@ def decide(world, grid):
                     d = math.hypot(tx - x, tz - z)
                     if d < 2.4:
                         p += 150 * (2.4 - d)
-                for mx, mz in monsters:
-                    d = math.hypot(mx - x, mz - z)
+                for mx, mz, fx, fz in monsters:
+                    d = math.hypot(mx + fx * 1.4 * t - x, mz + fz * 1.4 * t - z)
                     if d < 1.3:
                         p += 1500
                     elif d < 3:
@@ -239,7 +249,7 @@ def decide(world, grid):
                 for lx, lz, ly in lasers:
                     for sweep in (-30, -15, 0, 15, 30):
                         a = math.radians(ly + sweep)
-                        d = seg_dist(x, z, lx, lz, lx + math.sin(a) * 9, lz + math.cos(a) * 9)
+                        d = seg_dist(x, z, lx, lz, lx + math.sin(a) * 14, lz + math.cos(a) * 14)
                         if d < 0.9:
                             p += 700 if sweep == 0 else 200
         return p
@@ -258,6 +268,10 @@ def decide(world, grid):
                 x, z = nx, nz
             path.append((t, x, z))
         score = -danger(path)
+        # Corners are traps: keep a little room to the fences.
+        edge = min(x - grid.x0, grid.x0 + grid.nx * CELL - x, z - grid.z0, grid.z0 + grid.nz * CELL - z)
+        if edge < 1.5:
+            score -= (1.5 - edge) * 20
         if field:
             here_d = grid.at(field, hx, hz)
             there = grid.at(field, x, z)
@@ -276,6 +290,14 @@ def play(sim, level, seed, seconds, quiet, keep=None):
     with open(os.path.join(DATA, "scenes", level + ".json"), encoding="utf-8") as f:
         scene = json.load(f)
     grid = Grid(*solid_boxes(scene))
+    need = 10
+    try:
+        with open(os.path.join(HERE, "levels.json"), encoding="utf-8") as f:
+            table = json.load(f)
+        entry = next((lv for lv in table["levels"] if lv["name"] == level), {})
+        need = entry.get("keys", table.get("defaults", {}).get("keys", 10))
+    except (OSError, ValueError):
+        pass
     commands = ["70 tap 0.5 0.3"]
     tmp = "/tmp/playtest_%s_%d_%d.txt" % (level, seed, os.getpid())
     frame = 80
@@ -298,6 +320,11 @@ def play(sim, level, seed, seconds, quiet, keep=None):
                 break
         if died:
             result["died"] = round(died / 60, 1)
+            break
+        if not menu and result["keys"] >= need:
+            # No level hub yet to walk the win: the keys are in, call it a win.
+            result["won"] = True
+            result["time"] = round(frame / 60 - 1.3, 1)
             break
         if not menu and world:
             # No level hub to ask: count the keys that vanished beside the hero.
@@ -331,13 +358,14 @@ def play(sim, level, seed, seconds, quiet, keep=None):
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("levels", nargs="+")
-    ap.add_argument("--seeds", type=int, default=1)
+    ap.add_argument("--seeds", type=int, default=1, help="runs per level")
+    ap.add_argument("--seed", type=int, default=1, help="seed of the first run")
     ap.add_argument("--seconds", type=float, default=180)
     ap.add_argument("--keep", help="write the stick commands of the (last) run to this file")
     ap.add_argument("--sim", default=os.path.join(ROOT, "build", "test", "orcade-sim"))
     a = ap.parse_args(argv)
     for level in a.levels:
-        for s in range(1, a.seeds + 1):
+        for s in range(a.seed, a.seed + a.seeds):
             play(a.sim, level, s, a.seconds, False, a.keep)
     return 0
 
