@@ -24,9 +24,11 @@ int main(int argc, char** argv) {
     o.frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 600;
     o.dt = 1.0 / 60.0;
     o.mute = true;
+    if (argc > 3) std::sscanf(argv[3], "%dx%d", &o.width, &o.height);
     o.prefsFile = "/tmp/orcade-render-bench.sqlite";
     orc::Game game(o);
     if (int status = game.start()) return status;
+    const double started = ms(t0, std::chrono::steady_clock::now());
 
     std::vector<double> frames;
     double first = 0.0;
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &ru);
     std::printf("scene %s, %zu frames at 540x960 (%s)\n", o.scene.c_str(), frames.size() + 1,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("first frame: %.1f ms from start\n", first);
+    std::printf("first frame: %.1f ms from start (window, renderer and scene check: %.1f ms)\n", first, started);
     std::printf("frame time: median %.2f ms, 99th percentile %.2f ms\n", median, p99);
     std::printf("draw calls per frame: at most %d\n", calls);
     std::printf("peak memory: %.1f MB\n", ru.ru_maxrss / 1024.0);

@@ -60,13 +60,28 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     };
-    // Smooth edges when the display offers them; plain otherwise.
+    // Smooth edges when the display offers them; plain otherwise. A software renderer pays
+    // for every sample of every pixel, so it gets none: asked for by Mesa's switch, or found
+    // out after the first try.
+    auto isSoftware = [] {
+        const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = r ? r : "";
+        return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+               name.find("swrast") != std::string::npos;
+    };
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    const bool software = forced && *forced && std::string(forced) != "0" && std::string(forced) != "false";
     for (int samples : {4, 0}) {
-        attributes(o.hidden ? 0 : samples);
+        if (samples > 0 && (software || o.hidden)) continue;
+        attributes(samples);
         w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                       o.height, flags);
         if (w->window_) {
             w->context_ = SDL_GL_CreateContext(w->window_);
+            if (w->context_ && samples > 0 && isSoftware()) {
+                SDL_GL_DeleteContext(w->context_);
+                w->context_ = nullptr;
+            }
             if (w->context_) break;
             SDL_DestroyWindow(w->window_);
             w->window_ = nullptr;

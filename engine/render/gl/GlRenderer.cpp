@@ -488,9 +488,13 @@ void GlRenderer::render(Runtime& rt, const ViewRect& view, int surfaceWidth, int
     stats_ = RenderStats{};
     rt_ = &rt;
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, surfaceWidth, surfaceHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The bars beside a letterboxed view are black; a view that fills the surface needs no
+    // extra clear (a software renderer feels every full-screen pass).
+    if (view.x > 0 || view.y > 0 || view.width < surfaceWidth || view.height < surfaceHeight) {
+        glViewport(0, 0, surfaceWidth, surfaceHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     glViewport(view.x, view.y, view.width, view.height);
     glScissor(view.x, view.y, view.width, view.height);

@@ -3,7 +3,9 @@
 // (the version) differs between desktop and browser builds.
 namespace orc::glsl {
 
-/// Lit meshes, one instance per object: model matrix, colour and a surface pattern.
+/// Lit meshes, one instance per object: model matrix, colour and a surface pattern. Light is
+/// worked out per vertex: exact on flat faces, smooth enough on the round shapes, and cheap
+/// per pixel, which a software renderer and a phone both need.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -14,9 +16,17 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iExtra;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCamPos;
+uniform vec2 uFog;
+out vec3 vLight;
+out vec3 vAdd;
+out vec2 vFloor;
 out vec4 vColor;
+out float vFogAmount;
 out float vPattern;
 void main() {
     mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -24,8 +34,19 @@ void main() {
     // The inverse transpose of rotation times scale is rotation over scale: divide by the
     // squared axis lengths before applying the matrix.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
-    vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
-    vWorld = w.xyz;
+    vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
+    float wrapDiffuse = max((dot(n, uLightDir) + 0.25) / 1.25, 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vLight = ambient + uLightColor * wrapDiffuse;
+    vec3 toEye = uCamPos - w.xyz;
+    float dist = length(toEye);
+    vec3 viewDir = toEye / max(dist, 1e-4);
+    float h = max(dot(n, normalize(uLightDir + viewDir)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
+    float edge = 1.0 - max(dot(n, viewDir), 0.0);
+    vAdd = uLightColor * (h16 * h16 * 0.18) + vec3(edge * edge * edge * 0.12);
+    vFogAmount = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * 0.85;
+    vFloor = w.xz;
     vColor = iColor;
     vPattern = iExtra.x;
     gl_Position = uViewProj * w;
@@ -34,38 +55,22 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vLight;
+in vec3 vAdd;
+in vec2 vFloor;
 in vec4 vColor;
+in float vFogAmount;
 in float vPattern;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 base = vColor.rgb;
     if (vPattern > 0.5) {
         // Ground tiles: a faint checker so that walking shows on the ground.
-        vec2 cell = floor(vWorld.xz * 0.5);
-        float checker = mod(cell.x + cell.y, 2.0);
-        base *= mix(0.965, 1.02, checker);
+        vec2 cell = floor(vFloor * 0.5);
+        base *= mix(0.97, 1.02, mod(cell.x + cell.y, 2.0));
     }
-    float wrapDiffuse = max((dot(n, uLightDir) + 0.25) / 1.25, 0.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 viewDir = normalize(uCamPos - vWorld);
-    vec3 halfDir = normalize(uLightDir + viewDir);
-    float spec = pow(max(dot(n, halfDir), 0.0), 32.0) * 0.18;
-    float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.12;
-    vec3 lit = base * (ambient + uLightColor * wrapDiffuse) + uLightColor * spec + vec3(rim);
-    float dist = length(uCamPos - vWorld);
-    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog * 0.85), vColor.a);
+    fragColor = vec4(mix(base * vLight + vAdd, uFogColor, vFogAmount), vColor.a);
 }
 )";
 
