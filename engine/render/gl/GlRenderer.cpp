@@ -352,17 +352,39 @@ void GlRenderer::drawShadows(Runtime& rt, const Camera& cam, const Mat4& viewPro
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     const Mat4 flat = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
+    auto extentOf = [](const WorldBox& box) {
+        Vec3 ext(0.0f);
+        for (int i = 0; i < 3; ++i) ext += glm::abs(box.axes[i]) * box.half[i];
+        return ext;
+    };
+    // Blobs lie on ground surfaces only (colliders tagged "ground"), never in the air beyond them.
+    struct Surface {
+        Vec3 min, max;
+    };
+    std::vector<Surface> grounds;
+    for (Collider* c : rt.liveColliders())
+        if (c->object()->tag == "ground") {
+            const WorldBox box = c->worldBox();
+            const Vec3 ext = extentOf(box);
+            grounds.push_back({box.center - ext, box.center + ext});
+        }
     for (Collider* c : rt.liveColliders()) {
         Object& o = *c->object();
         if (o.tag == "ground" || !cam.drawsLayer(o.layer) || !showsMesh(o, 3)) continue;
         const WorldBox box = c->worldBox();
-        Vec3 ext(0.0f);
-        for (int i = 0; i < 3; ++i) ext += glm::abs(box.axes[i]) * box.half[i];
+        const Vec3 ext = extentOf(box);
         const float bottom = box.center.y - ext.y;
-        if (box.center.y < -0.2f || bottom > 3.0f) continue;
-        const float fade = 1.0f - std::clamp(bottom / 3.0f, 0.0f, 1.0f);
+        const Surface* under = nullptr;
+        for (const Surface& g : grounds)
+            if (box.center.x >= g.min.x && box.center.x <= g.max.x && box.center.z >= g.min.z &&
+                box.center.z <= g.max.z && g.max.y <= bottom + 0.3f && (!under || g.max.y > under->max.y))
+                under = &g;
+        if (!under) continue;
+        const float height = bottom - under->max.y;
+        if (height > 3.0f || box.center.y < under->max.y) continue;
+        const float fade = 1.0f - std::clamp(height / 3.0f, 0.0f, 1.0f);
         const Vec2 size(std::max(ext.x, 0.1f) * 2.6f, std::max(ext.z, 0.1f) * 2.6f);
-        const Mat4 model = glm::translate(Mat4(1.0f), Vec3(box.center.x, 0.015f, box.center.z)) * flat;
+        const Mat4 model = glm::translate(Mat4(1.0f), Vec3(box.center.x, under->max.y + 0.015f, box.center.z)) * flat;
         drawSprite(viewProj * model, size, Color(0.05f, 0.08f, 0.1f, 0.34f * fade), 5, 0);
     }
     glEnable(GL_CULL_FACE);
