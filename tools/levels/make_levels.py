@@ -461,6 +461,109 @@ def spawner_entries(defaults, level, w, d):
     return out
 
 
+# ---------------------------------------------------------------- layout checks, gate spots
+
+def footprint(entry, ox=0.0, oz=0.0):
+    """The solid box (x0, z0, x1, z1) of a wall, obstacle or tower entry, or None."""
+    if "prefab" not in entry:
+        return None
+    obj = prefab_object(entry["prefab"])
+    pos = entry.get("position", [0, 0, 0])
+    sc = entry.get("scale", obj.get("scale", [1, 1, 1]))
+    for c in entry.get("components", obj.get("components", [])):
+        if c.get("type") == "BoxCollider" and not c.get("isTrigger", False):
+            size = [1, 1, 1] if entry["prefab"] in TOWER_PREFABS.values() else c.get("size", [1, 1, 1])
+            cen = c.get("center", [0, 0, 0])
+            hx, hz = abs(size[0] * sc[0]) / 2, abs(size[2] * sc[2]) / 2
+            rot = entry.get("rotation", [0, 0, 0])[1] % 180
+            if 30 < rot < 150:
+                hx, hz = hz, hx
+            x, z = ox + pos[0] + cen[0] * sc[0], oz + pos[2] + cen[2] * sc[2]
+            return (x - hx, z - hz, x + hx, z + hz)
+    return None
+
+
+def gap(a, b):
+    """Distance between two boxes (0 when they touch or overlap)."""
+    dx = max(a[0] - b[2], b[0] - a[2], 0)
+    dz = max(a[1] - b[3], b[1] - a[3], 0)
+    return math.hypot(dx, dz)
+
+
+def check_layout(level, towers, solids, hero):
+    name = level["name"]
+    hero_box = (hero[0] - 0.3, hero[1] - 0.3, hero[0] + 0.3, hero[1] + 0.3)
+    boxes = [(("tower %d" % i), footprint(t)) for i, t in enumerate(towers)]
+    for i, (label, b) in enumerate(boxes):
+        if gap(b, hero_box) < 3:
+            raise TableError("level %s: %s stands %.1f from the hero's start; keep 3 or more" % (name, label, gap(b, hero_box)))
+        for label2, b2 in boxes[i + 1:]:
+            if gap(b, b2) < 1:
+                raise TableError("level %s: %s and %s stand too close (leave 1 unit)" % (name, label, label2))
+        for what, s in solids:
+            if gap(b, s) < 0.7 and not level.get("maze"):
+                raise TableError("level %s: %s is against %s; leave room to pass" % (name, label, what))
+    for what, s in solids:
+        if gap(s, hero_box) < 0.2:
+            raise TableError("level %s: the hero starts inside %s" % (name, what))
+
+
+def gate_spots(level, w, d, hero, blocked):
+    """Up to four places for the exit gate: by the fences, clear of towers, walls and the start,
+    facing into the arena."""
+    if "gates" in level:
+        return [tuple(g) for g in level["gates"]]
+    cands = []
+    for f in (0.7, 0.35, 0.0, -0.35, 0.85, 0.5, 0.15, -0.2, -0.5):
+        cands.append((-w / 2 + 1.0, round(f * d / 2, 1), 90))
+        cands.append((w / 2 - 1.0, round(f * d / 2, 1), -90))
+    for f in (-0.5, 0.5, 0, -0.25, 0.25):
+        cands.append((round(f * w / 2, 1), d / 2 - 1.0, 180))
+    spots = []
+    for x, z, r in cands:
+        box = (x - 0.9, z - 0.9, x + 0.9, z + 0.9)
+        if any(gap(box, b) < 0.5 for b in blocked):
+            continue
+        if math.hypot(x - hero[0], z - hero[1]) < 6:
+            continue
+        if any(math.hypot(x - sx, z - sz) < 4 for sx, sz, _ in spots):
+            continue
+        spots.append((x, z, r))
+        if len(spots) == 4:
+            break
+    if not spots:
+        raise TableError("level %s: no room by the fences for the exit gate; give \"gates\"" % level["name"])
+    return spots
+
+
+def hud_without(entry, names):
+    """The HUD entry with some of its pieces left out (the key counter of a level without keys):
+    a prefab instance is written out in full for that."""
+    if "prefab" in entry:
+        full = json.loads(json.dumps(prefab_object(entry["prefab"])))
+        full.update({k: v for k, v in entry.items() if k != "prefab"})
+        full["comment"] = ("The %s prefab without %s, written out by the level generator."
+                           % (entry["prefab"], ", ".join(names)))
+        entry = full
+    entry["children"] = [c for c in entry.get("children", []) if c.get("name") not in names]
+    return entry
+
+
+def patch_gate(obj, spots):
+    """Puts the gate spots of an ExitGate entry (point1..pointN) where this level wants them."""
+    src = prefab_object(obj["prefab"]) if "prefab" in obj else obj
+    kids = [json.loads(json.dumps(k)) for k in obj.get("children", src.get("children", []))]
+    kept = [k for k in kids if not (k.get("name", "").startswith("point") and k["name"][5:].isdigit())]
+    points = [{"name": "point%d" % (i + 1), "position": [x, 0, z], "rotation": [0, r, 0]}
+              for i, (x, z, r) in enumerate(spots)]
+    for k in kept:
+        if k.get("name") == "Wagon_gate1":
+            k["position"] = points[0]["position"]
+            k["rotation"] = points[0]["rotation"]
+    obj["children"] = points + kept
+    patch_component(obj, "ExitRndPosition", {"maxPoint": len(points)})
+
+
 # ---------------------------------------------------------------- putting a level together
 
 def build_level(base, table, level):
@@ -482,6 +585,17 @@ def build_level(base, table, level):
     keys_need = level.get("keys", defaults.get("keys", 10))
     survival = bool(level.get("survival", False))
 
+    objects_own = make_walls(theme, level, w, d) + make_obstacles(level)
+    solids = []
+    for group in objects_own:
+        for k in group.get("children", []):
+            b = footprint(k)
+            if b:
+                solids.append((group["name"] + " " + k.get("name", k["prefab"]), b))
+    solids = [sv for sv in solids if not sv[0].startswith("Fences")]
+    check_layout(level, towers, solids, hero)
+    spots = gate_spots(level, w, d, hero, [b for _, b in solids] + [footprint(t) for t in towers])
+
     shared = []
     found = set()
     for obj in base["objects"]:
@@ -492,6 +606,10 @@ def build_level(base, table, level):
         if name in ("Hero", "MovePointer", "CameraPoint"):
             pos = list(obj.get("position", [0, 0, 0]))
             obj["position"] = [hero[0], pos[1], hero[1]]
+        if find_component(obj, "ExitRndPosition"):
+            patch_gate(obj, spots)
+        if name == "CameraPoint" and level.get("hud_hide"):
+            obj["children"] = [hud_without(ch, level["hud_hide"]) for ch in obj.get("children", [])]
         if name == "CameraPoint":
             found.add("GameLogic")
             patch_component(obj, "GameLogic", {"Tower": [{"ref": t["id"]} for t in towers], "TowerDelay": delays})
@@ -518,8 +636,7 @@ def build_level(base, table, level):
     objects = make_ground(theme, w, d) + shared
     objects += towers
     objects += spawner_entries(defaults, level, w, d)
-    objects += make_walls(theme, level, w, d)
-    objects += make_obstacles(level)
+    objects += objects_own
     objects += make_decor(theme, level, w, d)
 
     comment = "Made by tools/levels/make_levels.py from tools/levels/levels.json: change the table and run it again."

@@ -25,7 +25,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DATA = os.path.join(ROOT, "data")
 
 WATCH = ["Tower", "SplashTower", "SlowTower", "MineTower", "LaserTower", "MonsterDen", "Hero", "Main Camera", "key", "coin", "StandartBullet(Clone)", "Dunger(Clone)", "SplashBullet(Clone)", "MineBullet(Clone)", "Mine", "Laser(Clone)",
-         "Monster(Clone)", "BONUS_Run(Clone)", "BONUS_God(Clone)", "BONUS_time(Clone)", "BONUS_shield(Clone)"]
+         "Monster(Clone)", "exit", "BONUS_Run(Clone)", "BONUS_God(Clone)", "BONUS_time(Clone)", "BONUS_shield(Clone)"]
 TOWER_PREFABS = {"Tower", "SplashTower", "SlowTower", "MineTower", "LaserTower", "MonsterDen"}
 STEP = 10            # frames between two decisions
 HORIZON = 0.7        # seconds looked ahead
@@ -204,6 +204,8 @@ def decide(world, grid):
         if t and t["active"] > 0:
             towers.append((o["position"][0], o["position"][2]))
 
+    # The exit gate ends the run: walk round it like a mine.
+    mines = mines + [(o["position"][0], o["position"][2]) for o in objs if o["name"] == "exit"]
     goal = None
     # Round mines and splash marks if there is a way, else through them (the danger test
     # below still keeps the hero off them).
@@ -314,9 +316,12 @@ def play(sim, level, seed, seconds, quiet, keep=None):
         if menu:
             result["keys"] = menu["keys"] if menu["keys"] != 999 else menu["KeysNeed"]
             result["coins"] = menu["coins"]
-            if menu["keys"] == 999 or menu.get("timer2", 0) > 0:
+            if menu["keys"] == 999:
                 result["won"] = True
                 result["time"] = round(menu["TIME"], 1)
+                break
+            if menu.get("timer2", 0) >= 20:
+                result["left"] = round(menu["TIME"], 1)   # by the exit gate
                 break
         if died:
             result["died"] = round(died / 60, 1)
