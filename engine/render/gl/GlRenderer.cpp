@@ -254,7 +254,7 @@ void GlRenderer::collect(Runtime& rt, const Camera& cam, const Mat4& view) {
                     std::string err;
                     const auto* parts = models_->find(mr->mesh, err);
                     if (!parts) {
-                        logOnce(rt, o.name + ": " + err);
+                        if (!err.empty()) logOnce(rt, o.name + ": " + err); // said once per name
                         continue;
                     }
                     for (const ModelPart& p : *parts) {
