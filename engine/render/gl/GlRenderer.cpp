@@ -555,7 +555,10 @@ void GlRenderer::render(Runtime& rt, const ViewRect& view, int surfaceWidth, int
         const Vec3 camPos = cam.object()->transform().position();
         collect(rt, cam, viewM);
         glDepthMask(GL_TRUE);
+        // Solid things overwrite: no blending, which a software renderer would pay per pixel.
+        glDisable(GL_BLEND);
         drawOpaque(viewProj, camPos, cam.clearColor, cam.far);
+        glEnable(GL_BLEND);
         drawShadows(rt, cam, viewProj);
 
         // See-through things after the solid ones, farthest first.
