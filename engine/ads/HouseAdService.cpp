@@ -18,11 +18,13 @@ constexpr AdRect kCloseButton{0.84f, 0.025f, 0.13f, 0.073f};
 struct Load {
     std::optional<double> askedAt; ///< Real time the load was asked for; none: not asked.
 
-    /// A load under way or done is not restarted: the advert is already coming.
+    /// Asks for the load; one under way or done is not restarted: the advert is already coming.
     void ask(double now) {
         if (!askedAt) askedAt = now;
     }
+    /// True once a second has passed since it was asked for.
     bool done(double now) const { return askedAt && now + kClockSlack >= *askedAt + HouseAdService::kLoadSeconds; }
+    /// "loading", "loaded", or `unasked` before it was asked for.
     std::string word(double now, const char* unasked) const {
         if (!askedAt) return unasked;
         return done(now) ? "loaded" : "loading";
@@ -46,6 +48,7 @@ struct HouseAdService::HouseInterstitial : Interstitial {
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
     Load load;                                            ///< Its load.
     bool shown = false;                                   ///< Used up.
+    /// Loaded and not yet shown.
     bool loaded() const { return !shown && load.done((*clock)()); }
     std::string state() const override { return shown ? "shown" : load.word((*clock)(), "new"); }
 };
@@ -55,6 +58,7 @@ struct HouseAdService::HouseRewardedVideo : RewardedVideo {
     explicit HouseRewardedVideo(std::shared_ptr<const std::function<double()>> c) : clock(std::move(c)) {}
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
     Load load;                                            ///< The video being loaded, if any.
+    /// A video is ready to show.
     bool loaded() const { return load.done((*clock)()); }
     std::string state() const override { return load.word((*clock)(), "idle"); }
 };
@@ -66,6 +70,7 @@ struct HouseAdService::HouseBanner : Banner {
     Load load;                                            ///< Its load.
     bool wanted = false;                                  ///< Asked to show.
     bool announced = false;                               ///< Reported as shown.
+    /// On screen.
     bool up() const { return wanted && load.done((*clock)()); }
     std::string state() const override { return up() ? "shown" : load.word((*clock)(), "new"); }
 };

@@ -119,8 +119,11 @@ private:
         bool paid = false;                  ///< Rewarded: the reward went out.
     };
 
+    /// Real seconds now.
     double now() const;
+    /// Runs the reward handlers of live subscribers and forgets the others.
     void payOut();
+    /// Puts a card of `kind` up and reports it.
     void show(AdKind kind);
 
     std::shared_ptr<const std::function<double()>> clock_; ///< Shared with the handles for their state words.
