@@ -45,7 +45,7 @@ void main() {
     float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
     float edge = 1.0 - max(dot(n, viewDir), 0.0);
     vAdd = uLightColor * (h16 * h16 * 0.18) + vec3(edge * edge * edge * 0.12);
-    vFogAmount = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * 0.85;
+    vFogAmount = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * 0.5;
     vFloor = w.xz;
     vColor = iColor;
     vPattern = iExtra.x;
