@@ -40,7 +40,7 @@ TEST(GameAds, TheRewardedBonusShowsAVideoWhoseRewardMovesCallAd1) {
     std::vector<std::string> kinds;
     for (const auto& l : lines)
         if (l.contains("ad")) kinds.push_back(l["ad"]);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"banner", "rewarded"}));
+    EXPECT_EQ(kinds, std::vector<std::string>{"rewarded"});
     EXPECT_TRUE(has(lines, "reward"));
     const auto& dump = lines.back()["dump"];
     ASSERT_EQ(dump["objects"].size(), 1u);
@@ -54,11 +54,7 @@ TEST(GameAds, QuittingFromTheMenuFindsNoCallAdAndQuitsWithoutAnAdvert) {
     // goes nowhere.
     const auto lines = play("60 tapobj exit\n", 400);
     EXPECT_TRUE(has(lines, "quit"));
-    for (const auto& l : lines) {
-        if (l.contains("ad")) {
-            EXPECT_EQ(l["ad"], "banner") << l.dump();
-        }
-    }
+    EXPECT_FALSE(has(lines, "ad"));
 }
 
 } // namespace
