@@ -606,6 +606,10 @@ def build_level(base, table, level):
         if name in ("Hero", "MovePointer", "CameraPoint"):
             pos = list(obj.get("position", [0, 0, 0]))
             obj["position"] = [hero[0], pos[1], hero[1]]
+        if name == "baricade":
+            # The barricade the clock lowers stands just inside the far fence.
+            pos = list(obj.get("position", [0, 0, 0]))
+            obj["position"] = [pos[0], pos[1], d / 2 - 0.6]
         if find_component(obj, "ExitRndPosition"):
             patch_gate(obj, spots)
         if name == "CameraPoint" and level.get("hud_hide"):

@@ -308,6 +308,12 @@ def play(sim, level, seed, seconds, quiet, keep=None):
     result = {"level": level, "seed": seed, "won": False, "died": None, "keys": 0, "coins": 0}
     while frame < seconds * 60:
         world, died = run_sim(sim, level, seed, frame, commands, tmp)
+        if world is None:
+            # A data file caught half-written by an editor: try again once.
+            world, died = run_sim(sim, level, seed, frame, commands, tmp)
+        if world is None:
+            result["error"] = "no world to look at in frame %d" % frame
+            break
         menu = None
         if world:
             cam = next((o for o in world["objects"] if o["name"] == "Main Camera"), None)
@@ -320,7 +326,7 @@ def play(sim, level, seed, seconds, quiet, keep=None):
                 result["won"] = True
                 result["time"] = round(menu["TIME"], 1)
                 break
-            if menu.get("timer2", 0) >= 20:
+            if menu.get("timer2", 0) >= 20 and not died:
                 result["left"] = round(menu["TIME"], 1)   # by the exit gate
                 break
         if died:
@@ -353,7 +359,7 @@ def play(sim, level, seed, seconds, quiet, keep=None):
         os.replace(tmp, keep)
     elif os.path.exists(tmp):
         os.remove(tmp)
-    if not result["won"] and result["died"] is None:
+    if not result["won"] and result["died"] is None and "left" not in result:
         result["survived"] = seconds
     if not quiet:
         print(json.dumps(result), flush=True)
