@@ -7,11 +7,13 @@
 namespace orc {
 
 Quat quatFromEuler(const Vec3& d) {
-    const Vec3 r = glm::radians(d);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // qy * qx * qz multiplied out by hand: it runs for every turn the game makes each frame.
+    const Vec3 h = glm::radians(d) * 0.5f;
+    const float cx = std::cos(h.x), sx = std::sin(h.x);
+    const float cy = std::cos(h.y), sy = std::sin(h.y);
+    const float cz = std::cos(h.z), sz = std::sin(h.z);
+    const float w = cy * cx, x = cy * sx, y = cx * sy, z = -sx * sy; // qy * qx
+    return Quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
 }
 
 float wrapDegrees(float degrees) {

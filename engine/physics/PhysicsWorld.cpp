@@ -88,10 +88,8 @@ bool sphereBox(const Vec3& c, float r, const WorldBox& b, Vec3* push) {
     return true;
 }
 
-/// Overlap of two colliders; `push` separates `a` from `b`.
-bool shapesOverlap(const Collider& a, const Collider& b, Vec3* push) {
-    const WorldBox wa = a.worldBox();
-    const WorldBox wb = b.worldBox();
+/// Overlap of two colliders whose world boxes are given; `push` separates `a` from `b`.
+bool shapesOverlap(const Collider& a, const WorldBox& wa, const Collider& b, const WorldBox& wb, Vec3* push) {
     if (a.isSphere() && b.isSphere()) {
         const Vec3 d = wa.center - wb.center;
         const float r = a.worldRadius() + b.worldRadius();
@@ -109,6 +107,17 @@ bool shapesOverlap(const Collider& a, const Collider& b, Vec3* push) {
     return boxesOverlap(wa, wb, push);
 }
 
+bool shapesOverlap(const Collider& a, const Collider& b, Vec3* push) {
+    return shapesOverlap(a, a.worldBox(), b, b.worldBox(), push);
+}
+
+/// True when the world-axis bounds of two boxes meet.
+bool boundsMeet(const WorldBox& a, const WorldBox& b) {
+    const Vec3 reach = worldHalfExtents(a) + worldHalfExtents(b);
+    const Vec3 d = glm::abs(a.center - b.center);
+    return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
+}
+
 } // namespace
 
 bool PhysicsWorld::overlap(const Collider& a, const Collider& b) { return shapesOverlap(a, b, nullptr); }
@@ -122,7 +131,7 @@ void PhysicsWorld::findContacts(const std::vector<Collider*>& colliders,
         Collider* c = colliders[i];
         const WorldBox w = c->worldBox();
         const Vec3 h = worldHalfExtents(w);
-        entries_.push_back({w.center.x - h.x, w.center.x + h.x, w.center - h, w.center + h, c, i});
+        entries_.push_back({w.center.x - h.x, w.center.x + h.x, w.center - h, w.center + h, c, i, c->isTrigger});
     }
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
     std::vector<std::pair<uint32_t, uint32_t>> found;
@@ -130,9 +139,9 @@ void PhysicsWorld::findContacts(const std::vector<Collider*>& colliders,
         const Entry& a = entries_[i];
         for (size_t j = i + 1; j < entries_.size() && entries_[j].minX <= a.maxX; ++j) {
             const Entry& b = entries_[j];
-            if (!a.c->isTrigger && !b.c->isTrigger) continue;
-            if (a.c->object() == b.c->object()) continue;
+            if (!a.trigger && !b.trigger) continue;
             if (a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z || b.lo.z > a.hi.z) continue;
+            if (a.c->object() == b.c->object()) continue;
             if (!shapesOverlap(*a.c, *b.c, nullptr)) continue;
             found.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
         }
@@ -158,12 +167,16 @@ void PhysicsWorld::moveBodies(const std::vector<Rigidbody*>& bodies, const std::
         for (int round = 0; round < 4; ++round) {
             bool moved = false;
             for (Collider* mine : own) {
+                WorldBox wm = mine->worldBox();
                 for (Collider* wall : colliders) {
                     if (wall->isTrigger || wall->object() == o || wall->object()->isUnder(o)) continue;
+                    const WorldBox ww = wall->worldBox();
+                    if (!boundsMeet(wm, ww)) continue;
                     Vec3 push;
-                    if (!shapesOverlap(*mine, *wall, &push)) continue;
+                    if (!shapesOverlap(*mine, wm, *wall, ww, &push)) continue;
                     if (glm::length(push) < 1e-5f) continue;
                     t.setPosition(t.position() + push);
+                    wm = mine->worldBox();
                     moved = true;
                 }
             }

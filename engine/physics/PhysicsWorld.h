@@ -44,6 +44,7 @@ private:
         Vec3 lo, hi;
         Collider* c;
         uint32_t order;
+        bool trigger; ///< Copied from the collider: the sweep reads only entries.
     };
     std::vector<Entry> entries_; ///< Reused between steps.
 };
