@@ -1,6 +1,7 @@
 // Small motions: the slide and tilt bounds, the two spins, and the two shrinks.
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderers.h"
 #include "game/hazards/MoveZet.h"
 #include "game/hazards/RotateX.h"
 #include "tests/game/hazards/HazardKit.h"
@@ -105,6 +106,20 @@ TEST(LightEffect, NarrowObjectGoesAtOnceAndSpeedZeroNever) {
         s.until(5.0f);
         EXPECT_NE(s.find("Light"), nullptr);
     }
+}
+
+TEST(FadeAway, CopiesSwellThinAndGoWhileTheTemplateStays) {
+    Sandbox s("hz_motion");
+    Object* copy = s.rt->instantiate(s.find("Puff"), {0, 0.5f, 0}, Quat(1, 0, 0, 0));
+    s.until(0.5f);
+    EXPECT_NEAR(copy->transform().localScale().x, 1.5f, 0.05f);
+    EXPECT_NEAR(copy->child("cloud")->get<MeshRenderer>()->color.a, 0.3f, 0.05f);
+    s.until(1.05f);
+    EXPECT_EQ(s.count("Puff(Clone)"), 0u);
+    Object* templ = s.find("Puff");
+    ASSERT_NE(templ, nullptr);
+    EXPECT_EQ(templ->transform().localScale(), Vec3(1.0f));
+    EXPECT_FLOAT_EQ(templ->child("cloud")->get<MeshRenderer>()->color.a, 0.8f);
 }
 
 } // namespace
