@@ -1,0 +1,170 @@
+// Engine benchmarks: frame cost of a busy scene, physics step cost as colliders grow, scene
+// file load time. Run: cmake --preset bench && cmake --build --preset bench && ./build/bench/orcade_bench
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Runtime.h"
+
+namespace orc::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A data folder in the temporary directory holding generated scenes; removed at the end.
+class BenchData {
+public:
+    BenchData() {
+        path_ = fs::temp_directory_path() / ("orcade_bench_" + std::to_string(::getpid()));
+        fs::create_directories(path_ / "scenes");
+    }
+    ~BenchData() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    void scene(const std::string& name, const Json& doc) const { std::ofstream(path_ / "scenes" / (name + ".json")) << doc.dump(1); }
+    std::string str() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+Json vec3(float x, float y, float z) { return Json::array({x, y, z}); }
+
+Json behaviourJson(const std::string& type, float speed) {
+    if (type == "BenchSpin") return {{"type", type}, {"speed", speed}, {"bob", 0.05}};
+    return {{"type", type}};
+}
+
+/// `groups` top objects, each a pickup-like object with a trigger sphere, a mesh and a
+/// behaviour of type `behaviour`, carrying three children with a mesh and a behaviour:
+/// 4 × groups objects.
+Json levelScene(int groups, const std::string& behaviour = "BenchSpin") {
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<float> pos(-30.0f, 30.0f);
+    Json objects = Json::array();
+    for (int i = 0; i < groups; ++i) {
+        Json children = Json::array();
+        for (int k = 0; k < 3; ++k)
+            children.push_back({{"name", "part" + std::to_string(k)},
+                                {"position", vec3(0.3f * k, 0.5f, 0.0f)},
+                                {"rotation", vec3(0.0f, 30.0f * k, 0.0f)},
+                                {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", Json::array({0.8, 0.6, 0.1, 1})}},
+                                                            behaviourJson(behaviour, 45.0f + k)})}});
+        objects.push_back({{"name", i % 10 == 0 ? "key" : "coin"},
+                           {"tag", "bonus"},
+                           {"position", vec3(pos(gen), 0.0f, pos(gen))},
+                           {"components", Json::array({{{"type", "SphereCollider"}, {"radius", 0.4}, {"isTrigger", true}},
+                                                       {{"type", "MeshRenderer"}, {"mesh", "sphere"}},
+                                                       behaviourJson(behaviour, 90.0f)})},
+                           {"children", children}});
+    }
+    return {{"format", 1}, {"objects", objects}};
+}
+
+/// `n` colliders at a fixed density over a square of the ground: a quarter are trigger
+/// spheres (bullets, pickups), the rest solid boxes (walls, towers); one rigid body walks.
+Json colliderScene(int n) {
+    std::mt19937 gen(11);
+    const float side = std::sqrt(static_cast<float>(n)) * 2.0f; // one collider per 4 square units
+    std::uniform_real_distribution<float> pos(0.0f, side);
+    Json objects = Json::array();
+    objects.push_back({{"name", "Hero"},
+                       {"position", vec3(side / 2, 0, side / 2)},
+                       {"components", Json::array({{{"type", "BoxCollider"}, {"size", vec3(0.6f, 1, 0.6f)}},
+                                                   {{"type", "Rigidbody"}, {"velocity", vec3(1, 0, 0.5f)}}})}});
+    for (int i = 1; i < n; ++i) {
+        Json col = i % 4 == 0 ? Json{{"type", "SphereCollider"}, {"radius", 0.3}, {"isTrigger", true}}
+                              : Json{{"type", "BoxCollider"}, {"size", vec3(1, 1, 1)}};
+        objects.push_back({{"name", i % 4 == 0 ? "bullet" : "block"},
+                           {"position", vec3(pos(gen), 0.5f, pos(gen))},
+                           {"rotation", vec3(0, static_cast<float>(i % 90), 0)},
+                           {"components", Json::array({col})}});
+    }
+    return {{"format", 1}, {"objects", objects}};
+}
+
+std::unique_ptr<Runtime> makeRuntime(const BenchData& data) {
+    RuntimeConfig cfg;
+    cfg.dataDir = data.str();
+    auto rt = std::make_unique<Runtime>(cfg);
+    rt->onLog = [](const std::string&) {};
+    return rt;
+}
+
+/// Frames of a scene of `objects` objects, each with a behaviour of type `behaviour`.
+void frames(benchmark::State& state, const std::string& behaviour) {
+    const int objects = static_cast<int>(state.range(0));
+    BenchData data;
+    data.scene("level", levelScene(objects / 4, behaviour));
+    auto rt = makeRuntime(data);
+    if (auto err = rt->loadSceneNow("level")) {
+        state.SkipWithError(err->c_str());
+        return;
+    }
+    rt->frame(1.0 / 60.0); // start-ups out of the way
+    for (auto _ : state) rt->frame(1.0 / 60.0);
+    state.counters["objects"] = static_cast<double>(rt->allObjects().size());
+}
+
+// Each behaviour turns and bobs its object: the engine's steps plus typical transform work.
+void BM_FrameWithBehaviours(benchmark::State& state) { frames(state, "BenchSpin"); }
+BENCHMARK(BM_FrameWithBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Each behaviour's frame step is empty: what the engine's frame itself costs.
+void BM_FrameWithIdleBehaviours(benchmark::State& state) { frames(state, "BenchIdle"); }
+BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchData data;
+    data.scene("crowd", colliderScene(n));
+    auto rt = makeRuntime(data);
+    if (auto err = rt->loadSceneNow("crowd")) {
+        state.SkipWithError(err->c_str());
+        return;
+    }
+    rt->frame(0.02);
+    // One frame of exactly one physics step: live colliders, the body pushed out of walls,
+    // every contact found and handed out.
+    for (auto _ : state) rt->frame(0.02);
+    state.SetComplexityN(n);
+    state.counters["colliders"] = n;
+}
+BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+void BM_LoadScene(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    BenchData data;
+    data.scene("level", levelScene(objects / 4));
+    auto rt = makeRuntime(data);
+    // The whole load as the game does it: read and parse the file, build, put the previous
+    // copy of the scene away, run the creation steps.
+    for (auto _ : state) {
+        if (auto err = rt->loadSceneNow("level")) {
+            state.SkipWithError(err->c_str());
+            return;
+        }
+    }
+    state.counters["objects"] = static_cast<double>(rt->allObjects().size());
+}
+BENCHMARK(BM_LoadScene)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The part of a load that is reading the JSON text alone, for comparison.
+void BM_ParseSceneText(benchmark::State& state) {
+    const std::string text = levelScene(static_cast<int>(state.range(0)) / 4).dump(1);
+    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseSceneText)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace orc::bench
+
+BENCHMARK_MAIN();
