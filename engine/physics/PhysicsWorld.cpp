@@ -131,22 +131,67 @@ void PhysicsWorld::findContacts(const std::vector<Collider*>& colliders,
         Collider* c = colliders[i];
         const WorldBox w = c->worldBox();
         const Vec3 h = worldHalfExtents(w);
-        entries_.push_back({w.center.x - h.x, w.center.x + h.x, w.center - h, w.center + h, c, i, c->isTrigger});
+        entries_.push_back({w.center - h, w.center + h, c, i, c->isTrigger, 0, 0});
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
-    std::vector<std::pair<uint32_t, uint32_t>> found;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& a = entries_[i];
-        for (size_t j = i + 1; j < entries_.size() && entries_[j].minX <= a.maxX; ++j) {
-            const Entry& b = entries_[j];
-            if (!a.trigger && !b.trigger) continue;
-            if (a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z || b.lo.z > a.hi.z) continue;
-            if (a.c->object() == b.c->object()) continue;
-            if (!shapesOverlap(*a.c, *b.c, nullptr)) continue;
-            found.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
+    std::vector<std::pair<uint32_t, uint32_t>>& found = found_;
+    found.clear();
+    auto test = [&](const Entry& a, const Entry& b) {
+        if (!a.trigger && !b.trigger) return;
+        if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z ||
+            b.lo.z > a.hi.z)
+            return;
+        if (a.c->object() == b.c->object()) return;
+        if (!shapesOverlap(*a.c, *b.c, nullptr)) return;
+        found.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
+    };
+
+    // A grid of square cells on the ground plane (levels are flat), sized by a typical
+    // collider, so each collider meets only its neighbours. Colliders spanning many cells (the
+    // ground, long walls) are few; they are tested against everything instead.
+    if (entries_.empty()) return;
+    extents_.clear();
+    for (auto& e : entries_) extents_.push_back(std::max(e.hi.x - e.lo.x, e.hi.z - e.lo.z));
+    std::nth_element(extents_.begin(), extents_.begin() + extents_.size() / 2, extents_.end());
+    const float cell = std::clamp(extents_[extents_.size() / 2] * 2.0f, 0.5f, 64.0f);
+    cells_.clear();
+    large_.clear();
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        const auto cx0 = static_cast<int32_t>(std::floor(e.lo.x / cell));
+        const auto cx1 = static_cast<int32_t>(std::floor(e.hi.x / cell));
+        const auto cz0 = static_cast<int32_t>(std::floor(e.lo.z / cell));
+        const auto cz1 = static_cast<int32_t>(std::floor(e.hi.z / cell));
+        e.cellX = cx0;
+        e.cellZ = cz0;
+        if (static_cast<int64_t>(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > 16) {
+            large_.push_back(i);
+            continue;
         }
+        for (int32_t x = cx0; x <= cx1; ++x)
+            for (int32_t z = cz0; z <= cz1; ++z) cells_.push_back({cellKey(x, z), i});
     }
-    // Scene order, whatever the sweep found first: runs repeat exactly.
+    std::sort(cells_.begin(), cells_.end());
+    for (size_t runStart = 0; runStart < cells_.size();) {
+        size_t runEnd = runStart;
+        while (runEnd < cells_.size() && cells_[runEnd].first == cells_[runStart].first) ++runEnd;
+        for (size_t i = runStart; i < runEnd; ++i) {
+            const Entry& a = entries_[cells_[i].second];
+            for (size_t j = i + 1; j < runEnd; ++j) {
+                const Entry& b = entries_[cells_[j].second];
+                // Two colliders sharing several cells meet once: in the first cell of both.
+                if (cellKey(std::max(a.cellX, b.cellX), std::max(a.cellZ, b.cellZ)) != cells_[i].first) continue;
+                test(a, b);
+            }
+        }
+        runStart = runEnd;
+    }
+    std::vector<bool> isLarge(entries_.size(), false);
+    for (uint32_t l : large_) isLarge[l] = true;
+    for (uint32_t l : large_)
+        for (uint32_t i = 0; i < entries_.size(); ++i)
+            if (i != l && (!isLarge[i] || i > l)) test(entries_[l], entries_[i]);
+
+    // Scene order, whatever the grid found first: runs repeat exactly.
     std::sort(found.begin(), found.end());
     out.reserve(found.size());
     for (auto [x, y] : found) out.emplace_back(colliders[x], colliders[y]);

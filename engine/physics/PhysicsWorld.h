@@ -26,8 +26,8 @@ struct RayHit {
 class PhysicsWorld {
 public:
     /// Overlapping pairs among `colliders` where at least one is a trigger, in a stable order
-    /// (by position in the list). Uses a sweep along x so the cost follows the number of
-    /// colliders and contacts, not its square.
+    /// (by position in the list). A grid on the ground plane keeps the cost in step with the
+    /// number of colliders and contacts, not its square.
     void findContacts(const std::vector<Collider*>& colliders, std::vector<std::pair<Collider*, Collider*>>& out);
     /// Moves each body by velocity × dt and pushes it out of the solid colliders.
     void moveBodies(const std::vector<Rigidbody*>& bodies, const std::vector<Collider*>& colliders, float dt);
@@ -39,14 +39,23 @@ public:
     static bool overlap(const Collider& a, const Collider& b);
 
 private:
+    /// A collider's world bounds, as the broad phase sees it.
     struct Entry {
-        float minX, maxX;
-        Vec3 lo, hi;
-        Collider* c;
-        uint32_t order;
-        bool trigger; ///< Copied from the collider: the sweep reads only entries.
+        Vec3 lo, hi;      ///< World bounds.
+        Collider* c;      ///< The collider.
+        uint32_t order;   ///< Position in the list given.
+        bool trigger;     ///< Copied from the collider: the broad phase reads only entries.
+        int32_t cellX, cellZ; ///< First grid cell covered.
     };
-    std::vector<Entry> entries_; ///< Reused between steps.
+    static int64_t cellKey(int32_t x, int32_t z) {
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z));
+    }
+    // Scratch space reused between steps.
+    std::vector<Entry> entries_;
+    std::vector<float> extents_;
+    std::vector<std::pair<int64_t, uint32_t>> cells_;
+    std::vector<uint32_t> large_;
+    std::vector<std::pair<uint32_t, uint32_t>> found_;
 };
 
 } // namespace orc
