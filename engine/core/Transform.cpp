@@ -28,14 +28,21 @@ void Transform::setPosition(const Vec3& world) {
     localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
 }
 
+Quat Transform::parentRotation() const {
+    // A loop rather than recursion, normalised once: this runs for every turn of every object.
+    Quat q(1, 0, 0, 0);
+    for (const Object* p = owner_.parent(); p; p = p->parent()) q = p->transform().localRotation_ * q;
+    return glm::normalize(q);
+}
+
 Quat Transform::rotation() const {
-    const Object* p = owner_.parent();
-    return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
+    if (!owner_.parent()) return localRotation_;
+    return glm::normalize(parentRotation() * localRotation_);
 }
 
 void Transform::setRotation(const Quat& world) {
-    const Object* p = owner_.parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    // Rotations are unit quaternions, so the conjugate is the inverse.
+    localRotation_ = glm::normalize(owner_.parent() ? glm::conjugate(parentRotation()) * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -51,7 +58,10 @@ void Transform::translate(const Vec3& offset, Space space) {
 void Transform::rotate(const Vec3& degrees, Space space) {
     const Quat q = quatFromEuler(degrees);
     if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    else {
+        const Quat parent = owner_.parent() ? parentRotation() : Quat(1, 0, 0, 0);
+        localRotation_ = glm::normalize(glm::conjugate(parent) * q * parent * localRotation_);
+    }
 }
 
 void Transform::lookAt(const Vec3& worldPoint) {

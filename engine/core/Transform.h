@@ -52,6 +52,8 @@ public:
 
 private:
     Mat4 localMatrix() const;
+    /// World rotation of the parent (identity at the top).
+    Quat parentRotation() const;
     Object& owner_;
     Vec3 localPosition_{0.0f};     ///< Relative to the parent.
     Quat localRotation_{1, 0, 0, 0}; ///< Relative to the parent.
