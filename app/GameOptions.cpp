@@ -1,33 +1,12 @@
 #include "app/GameOptions.h"
 
+#include "app/CommandLine.h"
+
 #include <regex>
 #include <set>
 
 namespace orc {
 
-namespace {
-
-bool wholeNumber(const std::string& s, long long& out) {
-    try {
-        size_t used = 0;
-        out = std::stoll(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool number(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
 
 const char* gameUsage() {
     return "usage: orcade [--data DIR] [--prefs FILE] [--scene NAME] [--size WxH] [--fullscreen] [--lang en|ru] "
@@ -64,14 +43,14 @@ std::optional<std::string> parseGameOptions(const std::vector<std::string>& args
             if (v != "en" && v != "ru") return "--lang needs en or ru, got " + v;
             o.lang = v;
         } else if (a == "--seed") {
-            if (!wholeNumber(v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + v;
+            if (!parseWholeNumber(v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + v;
             o.seed = static_cast<uint32_t>(n);
         } else if (a == "--input") o.inputFile = v;
         else if (a == "--frames") {
-            if (!wholeNumber(v, n) || n < 1 || n > 100000000) return "--frames needs a whole number 1 or more, got " + v;
+            if (!parseWholeNumber(v, n) || n < 1 || n > 100000000) return "--frames needs a whole number 1 or more, got " + v;
             o.frames = static_cast<int>(n);
         } else if (a == "--dt") {
-            if (!number(v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + v;
+            if (!parseNumber(v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + v;
             o.dt = d;
         } else if (a == "--screenshot") {
             if (v.empty()) return "--screenshot needs a file name";

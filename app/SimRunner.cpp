@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
+#include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
@@ -49,26 +50,6 @@ std::vector<std::string> splitList(const std::string& s) {
     return out;
 }
 
-bool parseInt(const std::string& s, long long& out) {
-    try {
-        size_t used = 0;
-        out = std::stoll(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool parseDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
 /// Reads the command line; the message when it is wrong.
 std::optional<std::string> parseArgs(const std::vector<std::string>& args, SimOptions& o) {
     static const std::set<std::string> withValue = {"--scene", "--data", "--prefs", "--seed", "--frames", "--dt",
@@ -88,13 +69,13 @@ std::optional<std::string> parseArgs(const std::vector<std::string>& args, SimOp
         else if (a == "--data") o.dataDir = v;
         else if (a == "--prefs") o.prefsFile = v;
         else if (a == "--seed") {
-            if (!parseInt(v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + v;
+            if (!parseWholeNumber(v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + v;
             o.seed = static_cast<uint32_t>(n);
         } else if (a == "--frames") {
-            if (!parseInt(v, n) || n < 0 || n > 100000000) return "--frames needs a whole number 0 or more, got " + v;
+            if (!parseWholeNumber(v, n) || n < 0 || n > 100000000) return "--frames needs a whole number 0 or more, got " + v;
             o.frames = static_cast<int>(n);
         } else if (a == "--dt") {
-            if (!parseDouble(v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + v;
+            if (!parseNumber(v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + v;
             o.dt = d;
         } else if (a == "--screen") {
             static const std::regex re("([0-9]{1,5})x([0-9]{1,5})");
@@ -114,13 +95,13 @@ std::optional<std::string> parseArgs(const std::vector<std::string>& args, SimOp
             const auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return a + " needs KEY=VALUE, got " + v;
             const std::string key = v.substr(0, eq), val = v.substr(eq + 1);
-            if (a == "--pref-int" && (!parseInt(val, n) || n < INT32_MIN || n > INT32_MAX))
+            if (a == "--pref-int" && (!parseWholeNumber(val, n) || n < INT32_MIN || n > INT32_MAX))
                 return a + " needs a 32-bit whole number, got " + val;
-            if (a == "--pref-float" && !parseDouble(val, d)) return a + " needs a number, got " + val;
+            if (a == "--pref-float" && !parseNumber(val, d)) return a + " needs a number, got " + val;
             o.prefWrites.emplace_back(a.substr(7), key, val);
         } else if (a == "--dump-at") {
             for (auto& f : splitList(v)) {
-                if (!parseInt(f, n) || n < 1) return "--dump-at needs frame numbers, got " + v;
+                if (!parseWholeNumber(f, n) || n < 1) return "--dump-at needs frame numbers, got " + v;
                 o.dumpAt.insert(static_cast<int>(n));
             }
         } else if (a == "--only") {

@@ -1,4 +1,5 @@
 #include "engine/render/gl/GlAdOverlay.h"
+#include "engine/render/gl/GlShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,44 +46,9 @@ void main() {
 }
 )";
 
-GLuint compileShader(GLenum kind, const char* body, std::string& error) {
-    const char* parts[2] = {"#version 330 core\n", body};
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {0};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("an advert shader does not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 GLuint linkProgram(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compileShader(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the advert shaders do not link";
-        glDeleteProgram(p);
-        return 0;
-    }
+    GLuint p = buildShaderProgram(vertex, fragment, error);
+    if (!p) error = "the advert shaders: " + error;
     return p;
 }
 

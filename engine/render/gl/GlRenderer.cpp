@@ -1,4 +1,5 @@
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,23 +46,6 @@ int shapeIndex(const std::string& sprite) {
 
 Vec3 translationOf(const Mat4& m) { return Vec3(m[3]); }
 
-GLuint compile(GLenum kind, const char* body, std::string& error) {
-    const char* parts[2] = {"#version 330 core\n", body};
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {0};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("a shader does not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 /// True when the object or one of its first few levels of children shows a mesh.
 bool showsMesh(const Object& o, int depth) {
     if (auto m = o.get<MeshRenderer>(); m && m->enabled()) return true;
@@ -95,29 +79,7 @@ GlRenderer::~GlRenderer() {
 }
 
 GLuint GlRenderer::program(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {0};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shaders do not link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return buildShaderProgram(vertex, fragment, error);
 }
 
 bool GlRenderer::init(const std::string& dataDir, std::string& error) {
