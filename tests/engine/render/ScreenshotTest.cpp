@@ -11,31 +11,14 @@
 #include <fstream>
 #include <sstream>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/engine/render/ScreenshotKit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-/// The orcade binary beside orcade-sim in the build, or empty.
-std::string gameBinary() {
-    const fs::path p = fs::path(ORCADE_SIM_BIN).parent_path() / "orcade";
-    return fs::exists(p) ? p.string() : std::string();
-}
-
-bool onPath(const char* program) {
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+using orc::test::exitCode;
+using orc::test::gameBinary;
+using orc::test::onPath;
 
 /// A data folder holding one fixture scene.
 struct Data {
