@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "game/common/TapPicking.h"
 #include "game/common/TimeText.h"
 #include "game/level/Control.h"
 #include "game/player_data/PrefKeys.h"
@@ -17,8 +18,6 @@ namespace orc {
 
 namespace {
 
-/// How far a tap reaches into the world.
-constexpr float kTapReach = 100.0f;
 /// Seconds the closing transition lasts.
 constexpr float kTransition = 0.5f;
 /// The first number after the last campaign level; its "next" is the menu.
@@ -157,10 +156,8 @@ void GameMenu::update() {
 }
 
 void GameMenu::Rays() {
-    auto hit = pickTap(runtime(), kTapReach);
-    if (!hit || !hit->collider) return;
-    Object* o = hit->collider->object();
-    if (!o || o->tag != "button") return;
+    Object* o = tappedButton(runtime());
+    if (!o) return;
     Name = o->name;
     Hit = o;
 }

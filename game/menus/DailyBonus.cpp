@@ -1,6 +1,7 @@
 #include "game/menus/DailyBonus.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
 #include "game/menus/Placement.h"
 #include "game/player_data/PrefKeys.h"

@@ -5,6 +5,7 @@
 #include "engine/render/Renderers.h"
 #include "game/common/TimeText.h"
 #include "game/menus/LevelGenerateNew.h"
+#include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
 #include "game/menus/Placement.h"
 #include "game/menus/StorePage.h"

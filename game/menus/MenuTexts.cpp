@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
-#include "engine/input/Picking.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
 #include "game/player_data/PrefKeys.h"
 
@@ -50,13 +48,6 @@ std::optional<int32_t> readWholeNumber(const std::string& text) {
     auto res = std::from_chars(text.data() + b, text.data() + e, value);
     if (res.ec != std::errc() || res.ptr != text.data() + e) return std::nullopt;
     return value;
-}
-
-Object* tappedButton(Runtime& runtime) {
-    auto hit = pickTap(runtime, 100.0f);
-    if (!hit || !hit->collider) return nullptr;
-    Object* o = hit->collider->object();
-    return (o && o->tag == "button") ? o : nullptr;
 }
 
 } // namespace orc

@@ -1,5 +1,5 @@
 #pragma once
-// Small shared pieces of the menu scene: the texts it writes, prices, the tapped button.
+// Small shared pieces of the menu scene: the texts it writes and prices.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +22,5 @@ std::optional<std::string> completedText(int32_t level, int32_t levelCount);
 /// A price as a button shows it: a whole number, optionally signed, surrounded by nothing but
 /// blanks and within 32 bits. None for anything else, which is not a price.
 std::optional<int32_t> readWholeNumber(const std::string& text);
-/// The object tagged "button" hit by this frame's tap (ray from the main camera, 100 units).
-Object* tappedButton(Runtime& runtime);
 
 } // namespace orc
