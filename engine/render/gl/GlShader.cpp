@@ -1,11 +1,22 @@
 #include "engine/render/gl/GlShader.h"
 
+#include <cstring>
+
 namespace orc {
 
 namespace {
 
+/// The version line for the current context: OpenGL ES (a browser's WebGL 2 reports itself as
+/// "OpenGL ES 3.0 (WebGL 2.0 ...)") takes GLSL ES 3.00, a desktop core context GLSL 3.30. The
+/// bodies are written to both; their fragment stages state their float precision.
+const char* versionLine() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+    return es ? "#version 300 es\n" : "#version 330 core\n";
+}
+
 GLuint compileStage(GLenum kind, const char* body, std::string& error) {
-    const char* parts[2] = {"#version 330 core\n", body};
+    const char* parts[2] = {versionLine(), body};
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
