@@ -10,7 +10,7 @@ namespace orc {
 void BonusForRewiev::declare(TypeBuilder<BonusForRewiev>&) {}
 
 void BonusForRewiev::start() {
-    if (runtime().prefs().getInt(std::string(keys::Review)) == 1) runtime().destroy(object());
+    if (keys::Review.get(runtime().prefs()) == 1) runtime().destroy(object());
 }
 
 ORC_COMPONENT(BonusForRewiev, "BonusForRewiev")

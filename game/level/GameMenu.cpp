@@ -223,7 +223,6 @@ void GameMenu::Finish(const MessageArg& life) { finish(messageInt(life)); }
 void GameMenu::finish(int32_t life) {
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    const std::string coinsKey(keys::Coins);
     t_best2 = rt.find("t_best2");
     t_best_t = rt.find("t_best_t");
     MenuFinish = rt.find("MenuFinish");
@@ -231,31 +230,30 @@ void GameMenu::finish(int32_t life) {
     timer2 = 20.0f;
 
     if (life == 1 || Survival) {
-        prefs.setInt(coinsKey, prefs.getInt(coinsKey) + coins);
+        keys::Coins.set(prefs, keys::Coins.get(prefs) + coins);
         setLocalY(MenuFinish.get(), 0.0f);
         setWorldY(b_pause.get(), 999.0f);
         if (Object* j = joy.get()) j->setActive(false);
         setText(t_best_t.get(), timeText(TIME));
         if (Survival) {
-            const int32_t L = prefs.getInt(std::string(keys::Lang));
-            const float best = prefs.getFloat(std::string(keys::Timer));
+            const int32_t L = keys::Lang.get(prefs);
+            const float best = keys::Timer.get(prefs);
             if (best >= TIME) {
                 const char* label = L == 1 ? "РЕКОРД: " : L == 0 ? "Best Time: " : "";
                 setText(t_best2.get(), label + timeText(best));
             } else {
-                prefs.setFloat(std::string(keys::Timer), TIME);
+                keys::Timer.set(prefs, TIME);
                 setText(t_best2.get(), L == 1 ? "Новый Рекорд!" : L == 0 ? "New Record!" : "");
             }
         } else {
-            const std::string levelKey(keys::Level);
-            const int32_t stored = prefs.getInt(levelKey);
+            const int32_t stored = keys::Level.get(prefs);
             // Only numbered scenes are campaign levels; a bonus level leaves the progress alone.
-            if (const auto n = levelNumber(rt.sceneName()); n && stored < *n) prefs.setInt(levelKey, *n);
+            if (const auto n = levelNumber(rt.sceneName()); n && stored < *n) keys::Level.set(prefs, *n);
         }
         setText(rt.find("t_coins2"), std::to_string(coins));
     } else {
         setText(rt.find("t_coins_d"), std::to_string(coins / 2));
-        prefs.setInt(coinsKey, prefs.getInt(coinsKey) + coins / 2);
+        keys::Coins.set(prefs, keys::Coins.get(prefs) + coins / 2);
     }
 
     if (Object* cp = CameraPoint.get())

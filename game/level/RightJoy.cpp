@@ -7,7 +7,7 @@ namespace orc {
 
 void RightJoy::awake() {
     Runtime& rt = runtime();
-    const bool right = rt.prefs().getInt(std::string(keys::Jr)) != 0;
+    const bool right = keys::Jr.get(rt.prefs()) != 0;
     Object* gone = rt.find(right ? "joy1" : "joy2");
     Object* kept = rt.find(right ? "joy2" : "joy1");
     if (gone) rt.destroy(gone);

@@ -21,8 +21,8 @@ void DailyBonus::start() {
     }
     const std::string stamp = today();
     // The stamp holds only the day of the month: the same day of a later month counts as today.
-    const bool giftTaken = own->name == "DailyBonus_button" && rt.prefs().getString(std::string(keys::Gifta)) == stamp;
-    const bool rewardTaken = own->name == "Rewarded" && rt.prefs().getString(std::string(keys::Rewarda)) == stamp;
+    const bool giftTaken = own->name == "DailyBonus_button" && keys::Gifta.get(rt.prefs()) == stamp;
+    const bool rewardTaken = own->name == "Rewarded" && keys::Rewarda.get(rt.prefs()) == stamp;
     if (giftTaken || rewardTaken) {
         setWorldY(own, 900.0f);
         if (Object* text = text_you_receive.get()) rt.destroy(text);
@@ -37,18 +37,18 @@ void DailyBonus::update() {
     Object* own = object();
     PrefStore& prefs = rt.prefs();
     if (hit->name == "DailyBonus_button" && own->name == "DailyBonus_button") {
-        prefs.setString(std::string(keys::Gifta), today());
+        keys::Gifta.set(prefs, today());
         setLocalY(own, 900.0f);
         if (Object* text = text_you_receive.get()) rt.destroy(text, 2.0f);
-        prefs.setInt(std::string(keys::Coins), prefs.getInt(std::string(keys::Coins)) + 20);
+        keys::Coins.set(prefs, keys::Coins.get(prefs) + 20);
         showCoins(rt);
     }
     if (hit->name == "Rewarded" && own->name == "Rewarded") {
         // The advert controller on "CallAd1" shows a rewarded video when it stands at (0, 3, 0).
         setWorldY(rt.find("CallAd1"), 3.0f);
-        prefs.setString(std::string(keys::Rewarda), today());
+        keys::Rewarda.set(prefs, today());
         setLocalY(own, 900.0f);
-        prefs.setInt(std::string(keys::Coins), prefs.getInt(std::string(keys::Coins)) + 10);
+        keys::Coins.set(prefs, keys::Coins.get(prefs) + 10);
         showCoins(rt);
     }
 }

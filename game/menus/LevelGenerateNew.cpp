@@ -21,7 +21,7 @@ void LevelGenerateNew::Generate() {
     Runtime& rt = runtime();
     Object* icon = LevelIco.get();
     if (!icon) return;
-    const int32_t finished = rt.prefs().getInt(std::string(keys::Level));
+    const int32_t finished = keys::Level.get(rt.prefs());
     const Vec3 origin = icon->transform().localPosition();
     if (LevelCount < 2) return;
     float a = origin.x;

@@ -35,7 +35,7 @@ void LevelGeneration::Generate() {
     x = start.x;
     y = start.y;
     z = start.z;
-    const int64_t finished = rt.prefs().getInt(std::string(keys::Level));
+    const int64_t finished = keys::Level.get(rt.prefs());
     for (int32_t i = 1; i <= LevelCount; ++i) {
         if (i == 15) {
             x = start.x;

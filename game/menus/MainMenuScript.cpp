@@ -64,16 +64,16 @@ void MainMenuScript::awake() {
 void MainMenuScript::start() {
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    setObjectText(rt, "l_opened", openedText(prefs.getInt(std::string(keys::Bonus))));
+    setObjectText(rt, "l_opened", openedText(keys::Bonus.get(prefs)));
 
     // Until a survival run is on record, every start of the menu turns sound back on.
-    const float record = prefs.getFloat(std::string(keys::Timer));
-    if (record == 0.0f) prefs.setInt(std::string(keys::Sounds), 1);
+    const float record = keys::Timer.get(prefs);
+    if (record == 0.0f) keys::Sounds.set(prefs, 1);
     if (Object* b = best.get())
         if (auto t = b->get<TextMesh>()) t->text = timeText(record);
 
-    const int32_t sounds = prefs.getInt(std::string(keys::Sounds));
-    showLook(checkbox.get(), prefs.getInt(std::string(keys::Jr)));
+    const int32_t sounds = keys::Sounds.get(prefs);
+    showLook(checkbox.get(), keys::Jr.get(prefs));
     showLook(checkbox2.get(), sounds);
     rt.setVolume(static_cast<float>(sounds));
 
@@ -81,7 +81,7 @@ void MainMenuScript::start() {
 
     if (Object* levels = rt.find("levels"))
         if (auto grid = levels->get<LevelGenerateNew>())
-            if (auto text = completedText(prefs.getInt(std::string(keys::Level)), grid->LevelCount))
+            if (auto text = completedText(keys::Level.get(prefs), grid->LevelCount))
                 setObjectText(rt, "l_completed", *text);
 }
 
@@ -168,14 +168,14 @@ void MainMenuScript::buyLevel() {
     if (!icon || !price) return;
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    const int32_t coins = prefs.getInt(std::string(keys::Coins));
+    const int32_t coins = keys::Coins.get(prefs);
     if (coins < *price) return;
-    prefs.setInt(std::string(keys::Coins), coins - *price);
+    keys::Coins.set(prefs, coins - *price);
     prefs.setInt(icon->name, 1);
     rt.send(icon, "Show");
     showCoins(rt);
-    const int32_t bonus = prefs.getInt(std::string(keys::Bonus)) + 1;
-    prefs.setInt(std::string(keys::Bonus), bonus);
+    const int32_t bonus = keys::Bonus.get(prefs) + 1;
+    keys::Bonus.set(prefs, bonus);
     setObjectText(rt, "l_opened", openedText(bonus));
 }
 
@@ -188,9 +188,9 @@ void MainMenuScript::buyUpgrade() {
     if (!item || !price) return;
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    const int32_t coins = prefs.getInt(std::string(keys::Coins));
+    const int32_t coins = keys::Coins.get(prefs);
     if (coins < *price) return;
-    prefs.setInt(std::string(keys::Coins), coins - *price);
+    keys::Coins.set(prefs, coins - *price);
     prefs.setInt(item->name, prefs.getInt(item->name) + 1);
     rt.send(item, "Show");
     showCoins(rt);
@@ -204,10 +204,10 @@ void MainMenuScript::takeReviewReward() {
     Object* offer = NameGO.get() ? NameGO->parent() : nullptr;
     if (offer) rt.destroy(offer, 1.0f);
     PrefStore& prefs = rt.prefs();
-    prefs.setInt(std::string(keys::Coins), prefs.getInt(std::string(keys::Coins)) + 10);
+    keys::Coins.set(prefs, keys::Coins.get(prefs) + 10);
     if (offer) offer->addComponent("ScaleMinimize");
     showCoins(rt);
-    prefs.setInt(std::string(keys::Review), 1);
+    keys::Review.set(prefs, 1);
 }
 
 void MainMenuScript::selectStage(int32_t newStage) {
@@ -217,16 +217,16 @@ void MainMenuScript::selectStage(int32_t newStage) {
 
 void MainMenuScript::switchJoystickSide() {
     PrefStore& prefs = runtime().prefs();
-    const int32_t jr = 1 - prefs.getInt(std::string(keys::Jr));
-    prefs.setInt(std::string(keys::Jr), jr);
+    const int32_t jr = 1 - keys::Jr.get(prefs);
+    keys::Jr.set(prefs, jr);
     showLook(checkbox.get(), jr);
     playClick();
 }
 
 void MainMenuScript::switchSound() {
     PrefStore& prefs = runtime().prefs();
-    const int32_t sounds = 1 - prefs.getInt(std::string(keys::Sounds));
-    prefs.setInt(std::string(keys::Sounds), sounds);
+    const int32_t sounds = 1 - keys::Sounds.get(prefs);
+    keys::Sounds.set(prefs, sounds);
     showLook(checkbox2.get(), sounds);
     // The click starts before the volume changes, so switching sound off still clicks.
     playClick();

@@ -16,7 +16,7 @@ void setObjectText(Runtime& runtime, std::string_view name, const std::string& t
 }
 
 void showCoins(Runtime& runtime) {
-    const std::string balance = std::to_string(runtime.prefs().getInt(std::string(keys::Coins)));
+    const std::string balance = std::to_string(keys::Coins.get(runtime.prefs()));
     for (std::string_view name : {"coins", "coins1", "coins2"}) setObjectText(runtime, name, balance);
 }
 

@@ -10,21 +10,21 @@ void ChangeLang::declare(TypeBuilder<ChangeLang>&) {}
 void ChangeLang::awake() {
     // Before the menu has its say the start-up scene plays at the stored volume; a first launch
     // (nothing stored) is therefore silent until the menu turns sound on.
-    runtime().setVolume(static_cast<float>(runtime().prefs().getInt(std::string(keys::Sounds))));
+    runtime().setVolume(static_cast<float>(keys::Sounds.get(runtime().prefs())));
 }
 
 void ChangeLang::start() {
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    if (prefs.getInt(std::string(keys::Coins)) <= 0) prefs.setInt(std::string(keys::Coins), 0);
-    if (prefs.getInt(std::string(keys::Level)) <= 0) prefs.setInt(std::string(keys::Level), 0);
+    if (keys::Coins.get(prefs) <= 0) keys::Coins.set(prefs, 0);
+    if (keys::Level.get(prefs) <= 0) keys::Level.set(prefs, 0);
 
     Transform& t = object()->transform();
     const Vec3 p = t.position();
     t.setPosition({p.x, 100.0f, p.z});
 
     // Decided afresh at every launch, so a phone switched back to English speaks English again.
-    prefs.setInt(std::string(keys::Lang), isRussian(rt.platform().language()) ? 1 : 0);
+    keys::Lang.set(prefs, isRussian(rt.platform().language()) ? 1 : 0);
     rt.loadScene("NewMenu");
 }
 

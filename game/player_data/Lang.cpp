@@ -11,7 +11,7 @@ void Lang::declare(TypeBuilder<Lang>& b) {
 }
 
 void Lang::start() {
-    lang = runtime().prefs().getInt(std::string(keys::Lang));
+    lang = keys::Lang.get(runtime().prefs());
     if (auto text = object()->get<TextMesh>()) {
         // A language the game does not know leaves the scene's own text.
         if (lang == 0) text->text = English;

@@ -1,53 +1,80 @@
 #pragma once
-// Every stored key of the game, with its type and what it means. Reads pass no default: a key
-// never written reads 0, 0.0 or the empty text.
+// Every stored key of the game, with its type and what it means, written once. Reads pass no
+// default: a key never written reads 0, 0.0 or the empty text.
+#include "engine/prefs/PrefStore.h"
+
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace orc::keys {
 
 /// The kind of value a key holds.
 enum class PrefType { Int, Float, Text };
 
-/// One stored key.
+/// One stored key as the table lists it.
 struct PrefKey {
     std::string_view name;    ///< The exact, case-sensitive key.
     PrefType type;            ///< What it holds.
     std::string_view meaning; ///< Range and encoding.
 };
 
-inline constexpr std::string_view Coins = "coins";     ///< int: coin balance, never negative.
-inline constexpr std::string_view Level = "level";     ///< int: highest campaign level finished.
-inline constexpr std::string_view Lang = "lang";       ///< int: 0 English, 1 Russian.
-inline constexpr std::string_view Sounds = "sounds";   ///< int: 1 sound on, 0 off.
-inline constexpr std::string_view Jr = "jr";           ///< int: 1 right-hand joystick, 0 left.
-inline constexpr std::string_view Timer = "timer";     ///< float: best survival time, seconds.
-inline constexpr std::string_view Bonus = "bonus";     ///< int: bonus levels bought, 0..2.
-inline constexpr std::string_view Review = "Review";   ///< int: 1 once the review reward was taken.
-inline constexpr std::string_view Speed = "speed";     ///< int: hero speed upgrade level.
-inline constexpr std::string_view Lucky = "lucky";     ///< int: coin luck upgrade level.
-inline constexpr std::string_view Shield = "shield";   ///< int: permanent shield upgrade level.
-inline constexpr std::string_view Gifta = "Gifta";     ///< text: day stamp of the last daily gift.
-inline constexpr std::string_view Rewarda = "Rewarda"; ///< text: day stamp of the last rewarded bonus.
+/// A stored key whose value has the type T (int32_t, float or std::string); reads and writes go
+/// through it so that no call site names the store's typed getter or converts the name.
+template <class T>
+struct Key {
+    std::string_view name;    ///< The exact, case-sensitive key.
+    std::string_view meaning; ///< Range and encoding.
+
+    /// The key's value; 0, 0.0 or the empty text when it was never written.
+    T get(const PrefStore& prefs) const {
+        const std::string key(name);
+        if constexpr (std::is_same_v<T, int32_t>) return prefs.getInt(key);
+        else if constexpr (std::is_same_v<T, float>) return prefs.getFloat(key);
+        else return prefs.getString(key);
+    }
+    /// Replaces the key's value.
+    void set(PrefStore& prefs, const T& value) const {
+        const std::string key(name);
+        if constexpr (std::is_same_v<T, int32_t>) prefs.setInt(key, value);
+        else if constexpr (std::is_same_v<T, float>) prefs.setFloat(key, value);
+        else prefs.setString(key, value);
+    }
+    /// The key's line in the table.
+    constexpr PrefKey entry() const {
+        if constexpr (std::is_same_v<T, int32_t>) return {name, PrefType::Int, meaning};
+        else if constexpr (std::is_same_v<T, float>) return {name, PrefType::Float, meaning};
+        else return {name, PrefType::Text, meaning};
+    }
+};
+
+using IntKey = Key<int32_t>;      ///< A key holding a 32-bit integer.
+using FloatKey = Key<float>;      ///< A key holding a 32-bit float.
+using TextKey = Key<std::string>; ///< A key holding a text.
+
+inline constexpr IntKey Coins{"coins", "coin balance; never negative through the game's own writes"};
+inline constexpr IntKey Level{"level", "highest campaign level finished; levels 1..level+1 are open; only raised"};
+inline constexpr IntKey Lang{"lang", "0 English, 1 Russian; set from the system language at every launch"};
+inline constexpr IntKey Sounds{"sounds", "1 sound on, 0 off; the global volume"};
+inline constexpr IntKey Jr{"jr", "1 right-hand joystick (joy2), 0 left-hand (joy1)"};
+inline constexpr FloatKey Timer{"timer", "best survival time in seconds; 0.0 means none yet"};
+inline constexpr IntKey Bonus{"bonus", "bonus levels bought, 0..2; shown as bonus x 50 %"};
+inline constexpr IntKey Review{"Review", "1 once the review reward was taken; never back to 0"};
+inline constexpr IntKey Speed{"speed", "hero speed upgrade level; speed x (1 + 0.07 x level)"};
+inline constexpr IntKey Lucky{"lucky", "coin luck upgrade level; longest coin interval / (1 + level / 10)"};
+inline constexpr IntKey Shield{"shield", "permanent shield upgrade level; 0 none, higher keeps more pieces"};
+inline constexpr TextKey Gifta{"Gifta", "day stamp (01..31) of the last daily gift"};
+inline constexpr TextKey Rewarda{"Rewarda", "day stamp (01..31) of the last rewarded-video bonus"};
 
 /// The fixed keys. Two further families are keyed by object names at run time: the level of
 /// each shop item (the item object's name, an int) and each bonus level bought (its icon's
 /// name, which is the scene name, an int 0/1).
-inline constexpr std::array<PrefKey, 13> All = {{
-    {Coins, PrefType::Int, "coin balance; never negative through the game's own writes"},
-    {Level, PrefType::Int, "highest campaign level finished; levels 1..level+1 are open; only raised"},
-    {Lang, PrefType::Int, "0 English, 1 Russian; set from the system language at every launch"},
-    {Sounds, PrefType::Int, "1 sound on, 0 off; the global volume"},
-    {Jr, PrefType::Int, "1 right-hand joystick (joy2), 0 left-hand (joy1)"},
-    {Timer, PrefType::Float, "best survival time in seconds; 0.0 means none yet"},
-    {Bonus, PrefType::Int, "bonus levels bought, 0..2; shown as bonus x 50 %"},
-    {Review, PrefType::Int, "1 once the review reward was taken; never back to 0"},
-    {Speed, PrefType::Int, "hero speed upgrade level; speed x (1 + 0.07 x level)"},
-    {Lucky, PrefType::Int, "coin luck upgrade level; longest coin interval / (1 + level / 10)"},
-    {Shield, PrefType::Int, "permanent shield upgrade level; 0 none, higher keeps more pieces"},
-    {Gifta, PrefType::Text, "day stamp (01..31) of the last daily gift"},
-    {Rewarda, PrefType::Text, "day stamp (01..31) of the last rewarded-video bonus"},
-}};
+inline constexpr std::array<PrefKey, 13> All = {
+    Coins.entry(), Level.entry(),  Lang.entry(),  Sounds.entry(), Jr.entry(),    Timer.entry(),   Bonus.entry(),
+    Review.entry(), Speed.entry(), Lucky.entry(), Shield.entry(), Gifta.entry(), Rewarda.entry(),
+};
 
 /// The day stamp of a local date text "MM/DD/YYYY HH:MM:SS": its day of the month, two
 /// characters. Empty when the text is too short.
