@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/JsonLine.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
 #include "engine/assets/SceneLoader.h"
@@ -150,7 +151,7 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         Json j;
         j["frame"] = frame;
         j[key] = std::move(value);
-        out << j.dump() << "\n";
+        out << jsonLine(j) << "\n";
     };
 
     std::unique_ptr<PrefStore> store;
