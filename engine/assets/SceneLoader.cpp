@@ -1,11 +1,15 @@
 #include "engine/assets/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <variant>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +17,83 @@
 namespace orc {
 
 namespace fs = std::filesystem;
+
+/// Arrays and objects one file may nest inside each other. Shipped levels nest 14 deep; the
+/// loader, the object tree and the dump writer all recurse, so a deeper file is refused.
+constexpr int kMaxJsonDepth = 64;
+/// Objects nested inside each other in one load, prefabs included.
+constexpr int kMaxObjectDepth = 64;
+/// Objects one load may make, prefabs included: a level holds a few hundred, and prefabs that
+/// include each other several times a level would otherwise grow without bound.
+constexpr size_t kMaxObjects = 50000;
+/// `text` cut to `limit` bytes, so that a message quoting a huge value stays one readable line.
+std::string quote(const std::string& text, size_t limit = 80) {
+    if (text.size() <= limit) return text;
+    // Never cut inside a UTF-8 sequence.
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xc0) == 0x80) --limit;
+    return text.substr(0, limit) + "...";
+}
+
+/// The line and column where `text` first nests arrays and objects deeper than `limit`, if it
+/// does. Brackets inside strings do not count; a text that is not JSON is left to the parser.
+std::optional<std::pair<size_t, size_t>> nestsTooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    size_t line = 1, column = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (c == '\\') ++i, ++column;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return std::make_pair(line, column);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The JSON document in `text`, or the message naming `label` and the place: syntax errors,
+/// numbers beyond a double's range and nesting deeper than the loader follows.
+std::variant<Json, std::string> parseDocument(const std::string& text, const std::string& label) {
+    if (auto at = nestsTooDeep(text, kMaxJsonDepth))
+        return label + ": line " + std::to_string(at->first) + ", column " + std::to_string(at->second) +
+               ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Keep the place ("line 4, column 19: syntax error ..."), drop the library's prefix.
+        std::string what = e.what();
+        auto pos = what.find("at line ");
+        return label + ": " + quote(pos == std::string::npos ? what : what.substr(pos + 3), 400);
+    } catch (const Json::exception& e) {
+        // A number beyond a double's range ("number overflow parsing '1e400'") is the one other
+        // fault the parser reports, without a place: the place is where that number first stands.
+        std::string what = e.what();
+        auto pos = what.find("] ");
+        what = pos == std::string::npos ? what : what.substr(pos + 2);
+        std::string place;
+        const auto open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            const auto at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string::npos) {
+                const auto lineStart = text.rfind('\n', at);
+                const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+                place = "line " + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n')) +
+                        ", column " + std::to_string(column) + ": ";
+            }
+        }
+        return label + ": " + place + quote(what, 400);
+    }
+}
 
 /// Builds object trees from scene JSON. Friend of Object: it fills objects before they enter
 /// the world.
@@ -44,7 +125,7 @@ public:
         if (!doc.is_object()) fail(label, "", "a scene file is a JSON object with \"objects\"");
         for (auto& [k, v] : doc.items())
             if (k != "format" && k != "objects" && k != "comment") fail(label, "", "unknown key \"" + k + "\"");
-        if (doc.contains("format") && !(doc["format"].is_number_integer() && doc["format"].get<int>() == 1))
+        if (doc.contains("format") && !(doc["format"].is_number_integer() && doc["format"].get<int64_t>() == 1))
             fail(label, "format", "only format 1 is known");
         if (!doc.contains("objects") || !doc["objects"].is_array()) fail(label, "", "missing the array \"objects\"");
         const Json& objects = doc["objects"];
@@ -84,31 +165,38 @@ public:
 
 private:
     [[noreturn]] static void fail(const std::string& label, const std::string& where, const std::string& what) {
-        throw LoadError{label + (where.empty() ? "" : ": " + where) + ": " + what};
+        // A message may quote the file's values; a huge one must not make a huge line.
+        throw LoadError{label + (where.empty() ? "" : ": " + where) + ": " + quote(what, 400)};
     }
 
     static Vec3 readVec3(const Json& j, const std::string& label, const std::string& where) {
-        if (!j.is_array() || j.size() != 3) fail(label, where, "expected [x, y, z], got " + j.dump());
+        if (!j.is_array() || j.size() != 3) fail(label, where, "expected [x, y, z], got " + quote(j.dump()));
         Vec3 v;
         for (int i = 0; i < 3; ++i) {
-            if (!j[i].is_number()) fail(label, where, "expected [x, y, z], got " + j.dump());
-            v[i] = j[i].get<float>();
+            if (!j[i].is_number()) fail(label, where, "expected [x, y, z], got " + quote(j.dump()));
+            const double d = j[i].get<double>();
+            if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+                fail(label, where, "number out of range: " + quote(j[i].dump()));
+            v[i] = static_cast<float>(d);
         }
         return v;
     }
 
-    Json loadPrefabJson(const std::string& name, const std::string& label, const std::string& where) {
+    /// The parsed prefab file, read once per load however often the load uses it.
+    const Json& loadPrefabJson(const std::string& name, const std::string& label, const std::string& where) {
         if (!isValidSceneName(name)) fail(label, where, "prefab name \"" + name + "\" is not a plain name");
+        if (auto cached = prefabs_.find(name); cached != prefabs_.end()) return cached->second;
         const std::string path = dataDir_ + "/prefabs/" + name + ".json";
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         if (!in) fail(label, where, "prefab \"" + name + "\" not found (" + path + ")");
         std::stringstream ss;
         ss << in.rdbuf();
-        Json doc = Json::parse(ss.str(), nullptr, false);
-        if (doc.is_discarded()) fail(path, "", "not valid JSON");
+        auto parsed = parseDocument(ss.str(), path);
+        if (auto message = std::get_if<std::string>(&parsed)) throw LoadError{*message};
+        Json& doc = std::get<Json>(parsed);
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
             fail(path, "objects", "a prefab holds exactly one object");
-        return doc;
+        return prefabs_.emplace(name, std::move(doc)).first->second;
     }
 
     std::shared_ptr<Object> buildObject(const Json& j, const std::string& label, const std::string& where, Scope& scope,
@@ -118,7 +206,7 @@ private:
             if (!j["prefab"].is_string()) fail(label, where + ".prefab", "expected a prefab name");
             const std::string prefabName = j["prefab"].get<std::string>();
             if (++prefabDepth_ > 16) fail(label, where, "prefabs nest too deep (a prefab includes itself?)");
-            Json doc = loadPrefabJson(prefabName, label, where);
+            const Json& doc = loadPrefabJson(prefabName, label, where);
             const std::string prefabLabel = dataDir_ + "/prefabs/" + prefabName + ".json";
             Json merged = doc["objects"][0];
             for (auto& [k, v] : j.items())
@@ -139,6 +227,13 @@ private:
         for (auto& [k, v] : j.items())
             if (!known.count(k)) fail(label, where, "unknown key \"" + k + "\"");
         if (!j.contains("name") || !j["name"].is_string()) fail(label, where, "every object needs a \"name\" text");
+        if (++objectCount_ > kMaxObjects)
+            fail(label, where, "the load would make more than " + std::to_string(kMaxObjects) +
+                                   " objects (prefabs that include each other too often?)");
+        int depth = 1;
+        for (Object* p = parent; p; p = p->parent_) ++depth;
+        if (depth > kMaxObjectDepth)
+            fail(label, where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         auto obj = std::make_shared<Object>(rt_, j["name"].get<std::string>());
         obj->parent_ = parent;
         if (j.contains("id")) registerId(j["id"], obj.get(), label, where, scope);
@@ -147,9 +242,12 @@ private:
             obj->tag = j["tag"].get<std::string>();
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
-                fail(label, where + ".layer", "expected a whole number 0..31, got " + j["layer"].dump());
-            obj->layer = j["layer"].get<int>();
+            const Json& layer = j["layer"];
+            // Read at full width: a narrower read would take 4294967297 for 1.
+            const bool inRange = layer.is_number_unsigned() ? layer.get<uint64_t>() <= 31
+                                 : layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() <= 31;
+            if (!inRange) fail(label, where + ".layer", "expected a whole number 0..31, got " + quote(layer.dump()));
+            obj->layer = static_cast<int>(layer.get<int64_t>());
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) fail(label, where + ".active", "expected true or false");
@@ -225,6 +323,8 @@ private:
     Runtime& rt_;
     std::string dataDir_;
     int prefabDepth_ = 0;
+    size_t objectCount_ = 0;              ///< Objects made so far in this load.
+    std::map<std::string, Json> prefabs_; ///< Prefab files already read in this load, by name.
 };
 
 bool isValidSceneName(const std::string& name) {
@@ -236,19 +336,9 @@ namespace {
 
 BuiltScene buildText(Runtime& rt, const std::string& dataDir, const std::string& text, const std::string& label,
                      bool prefab, std::vector<std::string>* problems) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions for the place of the syntax error.
-        try {
-            (void)Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            // Keep the place ("line 4, column 19: syntax error ..."), drop the library's prefix.
-            std::string what = e.what();
-            auto pos = what.find("at line ");
-            return label + ": " + (pos == std::string::npos ? what : what.substr(pos + 3));
-        }
-        return label + ": not valid JSON";
-    }
+    auto parsed = parseDocument(text, label);
+    if (auto message = std::get_if<std::string>(&parsed)) return *message;
+    const Json& doc = std::get<Json>(parsed);
     SceneBuilder builder(rt, dataDir);
     try {
         auto roots = builder.buildFile(doc, label, prefab);

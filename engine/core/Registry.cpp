@@ -10,7 +10,10 @@ namespace orc {
 
 float jsonToFloat(const Json& j) {
     if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    return j.get<float>();
+    // A double beyond a float's range has no float value to become.
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw FieldError("number out of range: " + j.dump());
+    return static_cast<float>(d);
 }
 
 void FieldCodec<int32_t>::load(int32_t& v, const Json& j, LoadContext&) {

@@ -2,6 +2,7 @@
 // that survive them, and the one message a bad file gets, never a half-loaded scene.
 #include <gtest/gtest.h>
 
+#include "engine/assets/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "tests/engine/core/RuntimeTestKit.h"
 #include "tests/engine/core/TestRecorder.h"
@@ -30,6 +31,7 @@ TEST_P(BadSceneFile, IsRefusedWithOneMessageNamingFileAndPlace) {
     ASSERT_TRUE(err.has_value()) << c.name;
     for (auto& m : c.mentions) EXPECT_NE(err->find(m), std::string::npos) << c.name << ": " << *err << "\nlacks: " << m;
     EXPECT_EQ(err->find('\n'), std::string::npos) << "one line: " << *err;
+    EXPECT_LT(err->size(), 1000u) << "a short line: " << err->substr(0, 2000);
     // Nothing of the bad file was made, the old scene stands.
     EXPECT_TRUE(w.log.empty()) << c.name << ": " << w.log.front();
     EXPECT_EQ(w.rt->sceneName(), "main");
@@ -45,6 +47,21 @@ TEST_P(BadSceneFile, IsRefusedWithOneMessageNamingFileAndPlace) {
 }
 
 const std::string kFine = R"({"name": "Fine", "components": [{"type": "TestRecorder"}]})";
+
+/// A scene whose first object nests `depth` children inside each other, `innermost` the
+/// children of the last one.
+std::string nestedChildren(int depth, const std::string& innermost = "") {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += innermost;
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+/// A scene whose object's position is an array nested `depth` deep.
+std::string nestedPosition(int depth) {
+    return R"({"objects": [{"name": "A", "position": )" + std::string(depth, '[') + std::string(depth, ']') + "}]}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Assets, BadSceneFile,
@@ -99,13 +116,64 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"objects": [{"name": "Thing", "components": [{"type": "TestRecorder", "value": true}]}]})",
                     {"prefabs/Thing.json", "objects[0].components[0].value"}},
         BadFileCase{"prefab with two objects", R"({"objects": [{"prefab": "Thing"}]})",
-                    R"({"objects": [{"name": "a"}, {"name": "b"}]})", {"prefabs/Thing.json", "exactly one object"}}),
+                    R"({"objects": [{"name": "a"}, {"name": "b"}]})", {"prefabs/Thing.json", "exactly one object"}},
+        // Numbers that do not fit what reads them.
+        BadFileCase{"number beyond a double", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [1e400, 0, 0]}]}", "",
+                    {"scenes/bad.json", "line 2", "1e400"}},
+        BadFileCase{"number beyond a double in a prefab", R"({"objects": [{"prefab": "Thing"}]})",
+                    R"({"objects": [{"name": "Thing", "scale": [1, -1e400, 1]}]})", {"prefabs/Thing.json", "1e400"}},
+        BadFileCase{"position beyond a float", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})", "",
+                    {"scenes/bad.json", "objects[0].position", "out of range"}},
+        BadFileCase{"field beyond a float",
+                    R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, 1, -1e300]}]}]})",
+                    "", {"scenes/bad.json", "objects[0].components[0].size", "out of range"}},
+        BadFileCase{"layer that wraps to 1", R"({"objects": [{"name": "A", "layer": 4294967297}]})", "",
+                    {"scenes/bad.json", "objects[0].layer", "4294967297"}},
+        BadFileCase{"layer beyond 64 bits", R"({"objects": [{"name": "A", "layer": 18446744073709551617}]})", "",
+                    {"scenes/bad.json", "objects[0].layer"}},
+        BadFileCase{"format that wraps to 1", R"({"format": 4294967297, "objects": []})", "",
+                    {"scenes/bad.json", "format"}},
+        // Nesting the loader, the object tree and the dump writer would follow into a stack overflow.
+        BadFileCase{"children 20000 deep", nestedChildren(20000), "", {"scenes/bad.json", "line 1", "nest deeper"}},
+        BadFileCase{"position array 100000 deep", nestedPosition(100000), "", {"scenes/bad.json", "nest deeper"}},
+        BadFileCase{"objects nested deep across prefabs", nestedChildren(25, R"({"prefab": "Thing"})"),
+                    nestedChildren(25, R"({"prefab": "Thing"})"), {"prefabs/Thing.json", "objects nest deeper"}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
             if (ch == ' ') ch = '_';
         return n;
     });
+
+TEST(SceneFile, PrefabsThatMultiplyAreStoppedAtTheObjectLimit) {
+    // Six copies of the next prefab a level, seven levels: 279,936 objects if nothing stopped it.
+    World w;
+    for (int level = 1; level <= 7; ++level) {
+        std::string children;
+        for (int i = 0; i < 6 && level < 7; ++i)
+            children += std::string(i ? ", " : "") + R"({"prefab": "P)" + std::to_string(level + 1) + R"("})";
+        w.data.prefab("P" + std::to_string(level),
+                      R"({"objects": [{"name": "p", "children": [)" + children + "]}]}");
+    }
+    w.data.scene("bad", R"({"objects": [{"prefab": "P1"}]})");
+    auto err = w.rt->loadSceneNow("bad");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("more than 50000 objects"), std::string::npos) << *err;
+    EXPECT_TRUE(w.rt->roots().empty()) << "nothing of it was made";
+}
+
+TEST(SceneFile, ValidationReportsHugeNumbersAndDeepNestingAsProblems) {
+    World w;
+    w.data.scene("good", R"({"objects": [{"name": "A"}]})");
+    w.data.scene("huge", R"({"objects": [{"name": "A", "position": [0, 0, 1e400]}]})");
+    w.data.prefab("deep", nestedPosition(50000));
+    const auto problems = validateData(*w.rt, w.data.str());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("scenes/huge.json"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("1e400"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("prefabs/deep.json"), std::string::npos) << problems[1];
+    EXPECT_LT(problems[1].size(), 200u) << problems[1].substr(0, 400);
+}
 
 TEST(SceneFile, MissingSceneOrAPathForANameIsRefused) {
     World w;
