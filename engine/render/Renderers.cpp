@@ -3,7 +3,7 @@
 namespace orc {
 
 void MeshRenderer::declare(TypeBuilder<MeshRenderer>& b) {
-    b.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color);
+    b.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("floor", &MeshRenderer::floor);
 }
 
 void SpriteRenderer::declare(TypeBuilder<SpriteRenderer>& b) {

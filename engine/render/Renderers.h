@@ -13,6 +13,7 @@ class MeshRenderer : public Component {
 public:
     std::string mesh = "cube";            ///< Shape or model name.
     Color color{1.0f, 1.0f, 1.0f, 1.0f};  ///< Material colour; alpha below 1 is see-through.
+    bool floor = false;                   ///< A surface things stand on: drawn with a faint checker, blob shadows fall on it.
     static void declare(TypeBuilder<MeshRenderer>& b);
 };
 

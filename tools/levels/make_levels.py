@@ -177,11 +177,11 @@ def merged(defaults, level, key):
 def make_ground(theme, w, d):
     ground = {"name": "Ground", "tag": "ground", "comment": "The arena floor.",
               "position": [0, -0.05, 0], "scale": [w, 0.1, d],
-              "components": [{"type": "MeshRenderer", "mesh": "cube", "color": theme["ground"]},
+              "components": [{"type": "MeshRenderer", "mesh": "cube", "color": theme["ground"], "floor": True},
                              {"type": "BoxCollider", "isTrigger": True}]}
     outskirts = {"name": "Outskirts", "tag": "ground", "comment": "Land beyond the fences, so the view never ends in sky.",
                  "position": [0, -0.12, 0], "scale": [w + 60, 0.1, d + 60],
-                 "components": [{"type": "MeshRenderer", "mesh": "cube", "color": theme["outskirts"]}]}
+                 "components": [{"type": "MeshRenderer", "mesh": "cube", "color": theme["outskirts"], "floor": True}]}
     return [ground, outskirts]
 
 

@@ -7,17 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-// Third-party code compiled here, without our warnings.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
@@ -53,6 +43,11 @@ bool showsMesh(const Object& o, int depth) {
     for (auto& c : o.children())
         if (c->activeSelf() && showsMesh(*c, depth - 1)) return true;
     return false;
+}
+
+bool isFloor(const Object& o) {
+    auto m = o.get<MeshRenderer>();
+    return m && m->floor;
 }
 
 } // namespace
@@ -209,7 +204,7 @@ void GlRenderer::collect(Runtime& rt, const Camera& cam, const Mat4& view) {
                 haveMatrix = true;
             }
             if (mr) {
-                const float pattern = o.tag == "ground" ? 1.0f : 0.0f;
+                const float pattern = mr->floor ? 1.0f : 0.0f;
                 if (const GpuMesh* m = meshFor(mr->mesh)) {
                     addMesh(m, world, mr->color, pattern);
                 } else {
@@ -319,20 +314,20 @@ void GlRenderer::drawShadows(Runtime& rt, const Camera& cam, const Mat4& viewPro
         for (int i = 0; i < 3; ++i) ext += glm::abs(box.axes[i]) * box.half[i];
         return ext;
     };
-    // Blobs lie on ground surfaces only (colliders tagged "ground"), never in the air beyond them.
+    // Blobs lie on floors only (colliders of objects whose mesh is marked a floor), never in the air beyond them.
     struct Surface {
         Vec3 min, max;
     };
     std::vector<Surface> grounds;
     for (Collider* c : rt.liveColliders())
-        if (c->object()->tag == "ground") {
+        if (isFloor(*c->object())) {
             const WorldBox box = c->worldBox();
             const Vec3 ext = extentOf(box);
             grounds.push_back({box.center - ext, box.center + ext});
         }
     for (Collider* c : rt.liveColliders()) {
         Object& o = *c->object();
-        if (o.tag == "ground" || !cam.drawsLayer(o.layer) || !showsMesh(o, 3)) continue;
+        if (isFloor(o) || !cam.drawsLayer(o.layer) || !showsMesh(o, 3)) continue;
         const WorldBox box = c->worldBox();
         const Vec3 ext = extentOf(box);
         const float bottom = box.center.y - ext.y;

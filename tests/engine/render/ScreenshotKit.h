@@ -7,15 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
+// PNG reading comes from the engine's one stb build.
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace orc::test {
 
