@@ -1,6 +1,7 @@
 #include "game/level/Die.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/Placement.h"
 #include "game/level/GameMenu.h"
 
 namespace orc {
@@ -19,11 +20,7 @@ void Die::update() {
     if (timer < 7.0f)
         if (Object* cam = rt.findWithTag("MainCamera")) cam->transform().translate({0.0f, 0.0f, 1.5f * dt}, Space::Self);
     if (timer > 2.0f) {
-        if (Object* panel = defeat.get()) {
-            Vec3 p = panel->transform().localPosition();
-            p.y = 0.0f;
-            panel->transform().setLocalPosition(p);
-        }
+        setLocalY(defeat.get(), 0.0f);
     }
 }
 

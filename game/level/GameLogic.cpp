@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
 #include "engine/render/Renderers.h"
+#include "game/common/Placement.h"
 
 namespace orc {
 
@@ -36,11 +37,7 @@ void GameLogic::start() {
         runtime().log(std::to_string(entryIndex(TowerDelay[static_cast<size_t>(step)])));
     // Whatever time scale an earlier scene, a pause or a slow motion left behind ends here.
     runtime().setTimeScale(1.0f);
-    if (Object* o = bps.get()) {
-        Vec3 p = o->transform().localPosition();
-        p.x = 0.0f;
-        o->transform().setLocalPosition(p);
-    }
+    setLocalX(bps.get(), 0.0f);
 }
 
 void GameLogic::update() {

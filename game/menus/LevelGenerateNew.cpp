@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
+#include "game/menus/LevelGrid.h"
 #include "game/player_data/PrefKeys.h"
 
 namespace orc {
@@ -23,6 +24,7 @@ void LevelGenerateNew::Generate() {
     if (!icon) return;
     const int32_t finished = keys::Level.get(rt.prefs());
     const Vec3 origin = icon->transform().localPosition();
+    showLevelMarks(*icon, levelState(1, finished));
     if (LevelCount < 2) return;
     float a = origin.x;
     float b = origin.y;
@@ -33,18 +35,17 @@ void LevelGenerateNew::Generate() {
             b -= 0.7f;
             a = origin.x;
         }
-        Transform& t = icon->transform();
-        Object* clone = rt.instantiate(icon, t.position(), t.rotation());
+        const int32_t n = i + 1;
+        Object* clone = placeLevelIcon(rt, *icon, icon->transform().position(), levels.get(), std::to_string(n));
         if (!clone) continue;
-        if (Object* grid = levels.get()) clone->setParent(grid, true);
         Vec3 p = clone->transform().localPosition();
         clone->transform().setLocalPosition({a, b, p.z});
-        const int32_t n = i + 1;
-        clone->name = std::to_string(n);
-        if (static_cast<int64_t>(n) > static_cast<int64_t>(finished) + 1) {
+        const LevelState state = levelState(n, finished);
+        if (state == LevelState::Locked) {
             if (auto sprite = clone->get<SpriteRenderer>()) sprite->color[3] = 0.5f;
             if (auto box = clone->get<BoxCollider>()) box->setEnabled(false);
         }
+        showLevelMarks(*clone, state);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
+#include "game/menus/LevelGrid.h"
 #include "game/player_data/PrefKeys.h"
 
 namespace orc {
@@ -41,22 +42,21 @@ void LevelGeneration::Generate() {
             x = start.x;
             y -= 3.0f;
         }
-        Object* clone = rt.instantiate(icon, Vec3(x, y, z), t.rotation());
-        if (clone) {
-            clone->setParent(object(), true);
-            clone->name = std::to_string(i);
+        if (Object* clone = placeLevelIcon(rt, *icon, Vec3(x, y, z), object(), std::to_string(i))) {
             Object* last = nullptr;
             for (auto& c : clone->children()) {
                 if (auto text = c->get<TextMesh>()) text->text = std::to_string(StartName);
                 last = c.get();
             }
-            if (finished + 1 >= StartName) {
+            const LevelState state = levelState(StartName, finished);
+            if (state != LevelState::Locked) {
                 if (last)
                     if (auto text = last->get<TextMesh>()) text->offsetZ = -0.1f;
                 if (auto sprite = clone->get<SpriteRenderer>()) sprite->color[3] = 0.8f;
                 clone->tag = "button";
                 if (auto box = clone->get<BoxCollider>()) box->setEnabled(true);
             }
+            showLevelMarks(*clone, state);
         }
         x += 2.5f;
         ++StartName;

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
-#include "game/menus/Placement.h"
+#include "game/common/Placement.h"
 
 namespace orc {
 

@@ -1,7 +1,7 @@
 #include "game/menus/RunningMenu.h"
 
 #include "engine/core/Runtime.h"
-#include "game/menus/Placement.h"
+#include "game/common/Placement.h"
 
 namespace orc {
 

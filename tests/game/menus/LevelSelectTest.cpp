@@ -173,3 +173,60 @@ TEST(Menu, ExitQuitsAtOnce) {
 
 } // namespace
 } // namespace orc
+
+namespace orc {
+namespace {
+
+/// Which of an icon's marks show: "lock", "done", both or none.
+std::string marksOf(Object& icon) {
+    std::string out;
+    for (const char* mark : {"lock", "done"})
+        if (Object* m = icon.child(mark); m && m->activeSelf()) out += out.empty() ? mark : std::string("+") + mark;
+    return out.empty() ? "none" : out;
+}
+
+TEST(LevelGrids, MarkLockedLevelsWithALockAndWonLevelsAsDone) {
+    // Both grids tell the three states apart the same way: won levels done, the next one
+    // plain and open, the rest locked.
+    const std::string marks = R"({"name": "lock", "active": false, "components": [{"type": "SpriteRenderer"}]},
+        {"name": "done", "active": false, "components": [{"type": "SpriteRenderer"}]},
+        )";
+    for (int32_t level : {0, 3, 22}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto expected = [&](int n) { return n <= level ? "done" : n == level + 1 ? "none" : "lock"; };
+        {
+            MenuWorld w({{"NewMenu", "menu_main"}});
+            w.prefs->setInt("level", level);
+            std::string text = test::menuFixture("menu_main");
+            const std::string num = R"({"name": "num")";
+            text.replace(text.find(num), 0, marks);
+            w.write("scenes/NewMenu.json", text);
+            w.begin();
+            w.frames(2);
+            Object* levels = w.find("levels");
+            ASSERT_EQ(levels->children().size(), 22u);
+            for (int n = 1; n <= 22; ++n)
+                EXPECT_EQ(marksOf(*levels->children()[static_cast<size_t>(n - 1)]), expected(n)) << "campaign icon " << n;
+        }
+        {
+            MenuWorld w({{"menu", "menu_levelgen"}});
+            w.prefs->setInt("level", level);
+            std::string text = test::menuFixture("menu_levelgen");
+            const std::string shadow = R"({"name": "shadow")";
+            text.replace(text.find(shadow), 0, marks);
+            w.write("scenes/menu.json", text);
+            w.begin();
+            Object* grid = w.find("grid");
+            ASSERT_EQ(grid->children().size(), 16u);
+            for (int n = 1; n <= 16; ++n) {
+                Object* icon = grid->children()[static_cast<size_t>(n - 1)].get();
+                EXPECT_EQ(marksOf(*icon), expected(n)) << "simple menu icon " << n;
+                EXPECT_FLOAT_EQ(icon->child("number")->get<TextMesh>()->offsetZ, n <= level + 1 ? -0.1f : 0.0f)
+                    << "the marks come before the texts, which keep their order";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace orc

@@ -1,5 +1,6 @@
 #pragma once
-// Moving an object along one axis, the others kept: how menus bring panels in and send them away.
+// Moving an object along one axis, the others kept: how menus and levels bring panels in and
+// send them away.
 #include "engine/core/Object.h"
 
 namespace orc {
