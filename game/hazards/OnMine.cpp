@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -32,6 +33,7 @@ void OnMine::update() {
 }
 
 void OnMine::Boom() {
+    playSound(runtime(), sounds::Boom);
     const Transform& t = object()->transform();
     if (Object* blast = expl.get())
         if (Object* copy = runtime().instantiate(blast, t.position(), t.rotation())) runtime().destroy(copy, 5.0f);

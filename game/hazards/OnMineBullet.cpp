@@ -1,6 +1,7 @@
 #include "game/hazards/OnMineBullet.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -34,6 +35,7 @@ void OnMineBullet::start() {
 void OnMineBullet::update() {
     if (!stepLobbedFlight(flight(), *object(), skin.get(), runtime().time(), runtime().deltaTime())) return;
     runtime().destroy(object());
+    playSound(runtime(), sounds::Land, 0.5f);
     const Transform& t = object()->transform();
     if (Object* laid = runtime().instantiate(mine.get(), t.position(), t.rotation())) laid->name = "Mine";
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -56,6 +57,7 @@ void OnSplash::land() {
     const Transform& t = object()->transform();
     if (Object* blast = expl.get())
         if (Object* copy = runtime().instantiate(blast, t.position(), t.rotation())) runtime().destroy(copy, 5.0f);
+    playSound(runtime(), sounds::Land, 0.7f);
     runtime().destroy(object(), 0.3f);
     runtime().destroy(this);
     runtime().destroy(dg.get());

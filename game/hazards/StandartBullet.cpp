@@ -1,6 +1,7 @@
 #include "game/hazards/StandartBullet.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -19,6 +20,8 @@ void StandartBullet::Attack() {
     if (!shot) return;
     const Transform& t = object()->transform();
     Object* copy = runtime().instantiate(shot, t.position() + Vec3(0.0f, 0.9f, 0.0f), t.rotation());
+    // Quiet: a busy level fires several times a second.
+    playSound(runtime(), sounds::Shot, 0.35f);
     if (copy && !firesFromAbove(object()->name)) copy->transform().translate({0.0f, 0.0f, 0.9f});
 }
 

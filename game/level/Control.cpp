@@ -9,6 +9,7 @@
 #include "game/pickups/AddTime.h"
 #include "game/pickups/OnShield.h"
 #include "game/player_data/PrefKeys.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -80,6 +81,7 @@ void Control::onTrigger(Collider& other) {
 void Control::pickUp(Object& other) {
     Runtime& rt = runtime();
     const std::string& name = other.name;
+    const char* sound = sounds::Bonus;
     if (name == "BONUS_Run(Clone)") {
         object()->add<AddRunning>();
     } else if (name == "BONUS_God(Clone)") {
@@ -92,11 +94,14 @@ void Control::pickUp(Object& other) {
             if (auto shield = copy->get<OnShield>()) shield->setEnabled(true);
     } else if (name == "coin") {
         if (GameMenu* hub = GameMenu::of(rt)) hub->coins += 1;
+        sound = sounds::Coin;
     } else if (name == "key") {
         if (GameMenu* hub = GameMenu::of(rt)) hub->keys += 1;
+        sound = sounds::Key;
     } else {
         return;
     }
+    playSound(rt, sound);
     rt.destroy(&other);
 }
 
@@ -104,6 +109,7 @@ void Control::dieBy(Object& other) {
     Runtime& rt = runtime();
     if (other.name == "Mine") rt.send(&other, "Boom");
     rt.log("Im DIE");
+    playSound(rt, sounds::Hit);
     if (Animation* a = anim.get()) a->setSpeed(1.0f);
     rt.send(rt.findWithTag("MainCamera"), "Finish", int32_t{0});
     playClip("orc_die");

@@ -9,10 +9,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "game/common/Placement.h"
 #include "game/common/TapPicking.h"
 #include "game/common/TimeText.h"
 #include "game/level/Control.h"
 #include "game/player_data/PrefKeys.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -35,20 +37,6 @@ std::optional<int32_t> levelNumber(const std::string& scene) {
 void setText(Object* o, const std::string& text) {
     if (!o) return;
     if (auto t = o->get<TextMesh>()) t->text = text;
-}
-
-void setLocalY(Object* o, float y) {
-    if (!o) return;
-    Vec3 p = o->transform().localPosition();
-    p.y = y;
-    o->transform().setLocalPosition(p);
-}
-
-void setWorldY(Object* o, float y) {
-    if (!o) return;
-    Vec3 p = o->transform().position();
-    p.y = y;
-    o->transform().setPosition(p);
 }
 
 } // namespace
@@ -229,6 +217,7 @@ void GameMenu::finish(int32_t life) {
     // Whatever ended the run, the keys can no longer start a win walk after it.
     timer2 = 20.0f;
 
+    if (life == 1) playSound(rt, sounds::Win);
     if (life == 1 || Survival) {
         keys::Coins.set(prefs, keys::Coins.get(prefs) + coins);
         setLocalY(MenuFinish.get(), 0.0f);

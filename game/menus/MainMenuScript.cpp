@@ -3,11 +3,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
+#include "game/common/GameSounds.h"
 #include "game/common/TimeText.h"
 #include "game/menus/LevelGenerateNew.h"
 #include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
-#include "game/menus/Placement.h"
+#include "game/common/Placement.h"
 #include "game/menus/StorePage.h"
 #include "game/player_data/PrefKeys.h"
 
@@ -32,6 +33,28 @@ bool isLevelNumber(const std::string& name) {
 }
 
 } // namespace
+
+const std::unordered_map<std::string, void (*)(MainMenuScript&)>& MainMenuScript::buttonHandlers() {
+    // Button names differ from one another and from level numbers, so at most one runs a tap.
+    static const std::unordered_map<std::string, void (*)(MainMenuScript&)> table = {
+        {"1_mines", [](MainMenuScript& m) { m.startBonusLevel(); }},
+        {"2_laberint", [](MainMenuScript& m) { m.startBonusLevel(); }},
+        {"b_survival", [](MainMenuScript& m) { m.startSurvival(); }},
+        {"buy", [](MainMenuScript& m) { m.buyLevel(); }},
+        {"buyS", [](MainMenuScript& m) { m.buyUpgrade(); }},
+        {"play_bonus", [](MainMenuScript& m) { m.takeReviewReward(); }},
+        {"b_survival1", [](MainMenuScript& m) { m.selectStage(5); }},
+        {"b_company", [](MainMenuScript& m) { m.selectStage(2); }},
+        {"b_bonus", [](MainMenuScript& m) { m.selectStage(3); }},
+        {"b_shop", [](MainMenuScript& m) { m.selectStage(4); }},
+        {"Play", [](MainMenuScript& m) { m.selectStage(1); }},
+        {"back", [](MainMenuScript& m) { m.selectStage(m.stage >= 2 ? 1 : 0); }},
+        {"rightjoy", [](MainMenuScript& m) { m.switchJoystickSide(); }},
+        {"sounds", [](MainMenuScript& m) { m.switchSound(); }},
+        {"exit", [](MainMenuScript& m) { m.quit(); }},
+    };
+    return table;
+}
 
 void MainMenuScript::declare(TypeBuilder<MainMenuScript>& b) {
     b.field("Name", &MainMenuScript::Name)
@@ -92,20 +115,7 @@ void MainMenuScript::update() {
     if (runtime().input().pointerDown && ok2 != 1) Rays();
 
     if (isLevelNumber(Name)) startLevel();
-    if (Name == "1_mines" || Name == "2_laberint") startBonusLevel();
-    if (Name == "b_survival") startSurvival();
-    if (Name == "buy") buyLevel();
-    if (Name == "buyS") buyUpgrade();
-    if (Name == "play_bonus") takeReviewReward();
-    if (Name == "b_survival1") selectStage(5);
-    if (Name == "b_company") selectStage(2);
-    if (Name == "b_bonus") selectStage(3);
-    if (Name == "b_shop") selectStage(4);
-    if (Name == "Play") selectStage(1);
-    if (Name == "back") selectStage(stage >= 2 ? 1 : 0);
-    if (Name == "rightjoy") switchJoystickSide();
-    if (Name == "sounds") switchSound();
-    if (Name == "exit") quit();
+    else if (auto handler = buttonHandlers().find(Name); handler != buttonHandlers().end()) handler->second(*this);
     Name.clear();
     NameGO.reset();
 
@@ -165,11 +175,12 @@ void MainMenuScript::buyLevel() {
     if (!button) return;
     Object* icon = button->parent();
     auto price = priceOf(*button);
-    if (!icon || !price) return;
+    if (!icon || !price) return refuse(*button);
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
     const int32_t coins = keys::Coins.get(prefs);
-    if (coins < *price) return;
+    if (coins < *price) return refuse(*button);
+    playSound(rt, sounds::Buy);
     keys::Coins.set(prefs, coins - *price);
     prefs.setInt(icon->name, 1);
     rt.send(icon, "Show");
@@ -185,15 +196,22 @@ void MainMenuScript::buyUpgrade() {
     if (!button) return;
     Object* item = button->parent();
     auto price = priceOf(*button);
-    if (!item || !price) return;
+    if (!item || !price) return refuse(*button);
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
     const int32_t coins = keys::Coins.get(prefs);
-    if (coins < *price) return;
+    if (coins < *price) return refuse(*button);
+    playSound(rt, sounds::Buy);
     keys::Coins.set(prefs, coins - *price);
     prefs.setInt(item->name, prefs.getInt(item->name) + 1);
     rt.send(item, "Show");
     showCoins(rt);
+}
+
+void MainMenuScript::refuse(Object& button) {
+    // Nothing is bought or stored; the player hears and sees that the tap was taken and said no.
+    playSound(runtime(), sounds::Refused);
+    runtime().send(&button, "Refused");
 }
 
 void MainMenuScript::takeReviewReward() {

@@ -2,6 +2,7 @@
 // The main menu: taps to button names, the stage panels, the status texts, starting play,
 // quitting, the switches and spending coins.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -41,11 +42,15 @@ public:
     static int32_t ParseS(float t);
 
 private:
+    /// What each menu button does, by the button's name (level icons are told by their number).
+    static const std::unordered_map<std::string, void (*)(MainMenuScript&)>& buttonHandlers();
     void startLevel();
     void startBonusLevel();
     void startSurvival();
     void buyLevel();
     void buyUpgrade();
+    /// A purchase said no: the refusal sound, and "Refused" to the tapped price button.
+    void refuse(Object& button);
     void takeReviewReward();
     void selectStage(int32_t newStage);
     void switchJoystickSide();

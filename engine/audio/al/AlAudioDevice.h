@@ -12,7 +12,7 @@
 
 namespace orc {
 
-/// Plays the clips of `synthClipNames()` on the default output device.
+/// Plays the clips of the synthesiser's book (`synthClipNames()`) on the default output device.
 class AlAudioDevice : public AudioDevice {
 public:
     /// Opens the default device and makes the sounds; null (with the reason in `error`) when

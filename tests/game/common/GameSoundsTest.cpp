@@ -1,14 +1,17 @@
-// The sounds made in code: each one there, audible, short, and the music a clean loop.
+// The game's sounds made in code: each one there, audible, short, and the music a clean loop.
 #include "engine/audio/SoundSynth.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "game/common/GameSounds.h"
 
 namespace orc {
 namespace {
 
-TEST(SoundSynth, EveryGameSoundIsAudibleAndShort) {
+TEST(GameSounds, EveryGameSoundIsAudibleAndShort) {
     for (const std::string& name : synthClipNames()) {
         const auto pcm = synthesizeClip(name);
         ASSERT_FALSE(pcm.empty()) << name;
@@ -25,10 +28,23 @@ TEST(SoundSynth, EveryGameSoundIsAudibleAndShort) {
     EXPECT_TRUE(synthesizeClip("trumpet").empty());
 }
 
-TEST(SoundSynth, TheMusicLoopJoinsWithoutAJump) {
+TEST(GameSounds, TheMusicLoopJoinsWithoutAJump) {
     const auto pcm = synthesizeClip("music");
     ASSERT_GT(pcm.size(), 2u);
     EXPECT_LT(std::abs(static_cast<int>(pcm.back()) - static_cast<int>(pcm.front())), 4000);
+}
+
+TEST(GameSounds, EveryEventHasASoundOfItsOwn) {
+    // Two events sharing one recipe would sound alike; a name missing from the book is silence.
+    const std::vector<std::string> events = {sounds::Click, sounds::Coin, sounds::Key,   sounds::Bonus,
+                                             sounds::Shot,  sounds::Land, sounds::Boom,  sounds::Hit,
+                                             sounds::Win,   sounds::Buy,  sounds::Refused, sounds::Music};
+    const auto& book = synthClipNames();
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_NE(std::find(book.begin(), book.end(), events[i]), book.end()) << events[i];
+        for (size_t j = i + 1; j < events.size(); ++j)
+            EXPECT_NE(synthesizeClip(events[i]), synthesizeClip(events[j])) << events[i] << " = " << events[j];
+    }
 }
 
 } // namespace

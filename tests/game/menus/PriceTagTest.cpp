@@ -1,0 +1,107 @@
+// Prices the balance does not cover look so, and a refused purchase is heard and seen.
+#include "game/menus/PriceTag.h"
+
+#include "engine/physics/Collider.h"
+#include "tests/game/menus/MenuTestKit.h"
+
+namespace orc {
+namespace {
+
+using test::MenuWorld;
+
+/// The menu fixture with a price tag on the speed item's button, whose graphics are a sprite.
+void writeTaggedMenu(MenuWorld& w) {
+    std::string text = test::menuFixture("menu_main");
+    auto edit = [&](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    edit(R"({"type": "OnItemShop", "MaxLvl": 3, "CostLvl": ["100", "250", "500"]})",
+         R"({"type": "OnItemShop", "MaxLvl": 3, "CostLvl": ["100", "250", "500"]}, {"type": "PriceTag"})");
+    edit(R"({"name": "btn"}, {"name": "btn"},)",
+         R"({"name": "btn", "components": [{"type": "SpriteRenderer", "color": [1, 0.84, 0.25, 1]}]}, {"name": "btn"},)");
+    w.write("scenes/NewMenu.json", text);
+}
+
+TEST(PriceTag, APriceAboveTheBalanceLooksUnaffordable) {
+    struct Case {
+        int32_t coins;
+        bool poor;
+    };
+    // The first price is 100.
+    for (const Case c : {Case{0, true}, Case{99, true}, Case{100, false}, Case{5000, false}}) {
+        SCOPED_TRACE(c.coins);
+        MenuWorld w({{"NewMenu", "menu_main"}});
+        writeTaggedMenu(w);
+        w.prefs->setInt("coins", c.coins);
+        w.begin();
+        w.frames(2);
+        Object* buyS = w.find("speed")->child("buyS");
+        auto* tag = buyS->get<PriceTag>();
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(buyS->get<TextMesh>()->color, c.poor ? tag->poorText : tag->richText);
+        EXPECT_EQ(buyS->child("btn")->get<SpriteRenderer>()->color, c.poor ? tag->poorColor : Color(1, 0.84f, 0.25f, 1));
+    }
+}
+
+TEST(PriceTag, ABalanceThatFallsBelowThePriceTurnsItUnaffordable) {
+    MenuWorld w({{"NewMenu", "menu_main"}});
+    writeTaggedMenu(w);
+    w.prefs->setInt("coins", 300);
+    w.begin();
+    w.frames(2);
+    Object* buyS = w.find("speed")->child("buyS");
+    auto* tag = buyS->get<PriceTag>();
+    EXPECT_EQ(buyS->get<TextMesh>()->color, tag->richText) << "100 of 300";
+    w.tap(buyS);
+    w.frames(1);
+    EXPECT_EQ(w.audio.count("buy"), 1);
+    EXPECT_EQ(buyS->get<TextMesh>()->text, "250");
+    EXPECT_EQ(buyS->get<TextMesh>()->color, tag->poorText) << "250 of 200";
+    w.prefs->setInt("coins", 250);
+    w.frames(1);
+    EXPECT_EQ(buyS->get<TextMesh>()->color, tag->richText) << "the daily gift or a level paid in";
+}
+
+TEST(PriceTag, ARefusedTapIsHeardAndShakesTheButtonBackToRest) {
+    MenuWorld w({{"NewMenu", "menu_main"}});
+    writeTaggedMenu(w);
+    w.prefs->setInt("coins", 40);
+    w.begin();
+    w.frames(2);
+    Object* buyS = w.find("speed")->child("buyS");
+    const float home = buyS->transform().localPosition().x;
+    w.tap(buyS);
+    EXPECT_EQ(w.audio.count("refused"), 1);
+    EXPECT_EQ(w.audio.count("buy"), 0);
+    EXPECT_EQ(w.prefs->getInt("coins"), 40) << "nothing is taken";
+    float furthest = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        w.frames(1);
+        furthest = std::max(furthest, std::abs(buyS->transform().localPosition().x - home));
+    }
+    EXPECT_GT(furthest, 0.02f) << "the button swings";
+    w.frames(30);
+    EXPECT_FLOAT_EQ(buyS->transform().localPosition().x, home) << "and comes to rest where it was";
+
+    // A button that sells nothing answers the same way.
+    buyS->get<TextMesh>()->text = "free";
+    w.tap(buyS);
+    EXPECT_EQ(w.audio.count("refused"), 2);
+}
+
+TEST(PriceTag, TheBonusLevelButtonsAreRefusedAloudToo) {
+    MenuWorld w({{"NewMenu", "menu_main"}});
+    w.prefs->setInt("coins", 10);
+    w.begin();
+    w.frames(1);
+    w.tap(w.find("1_mines")->child("buy"));
+    EXPECT_EQ(w.audio.count("refused"), 1);
+    w.prefs->setInt("coins", 100);
+    w.tap(w.find("1_mines")->child("buy"));
+    EXPECT_EQ(w.audio.count("buy"), 1);
+}
+
+} // namespace
+} // namespace orc
