@@ -97,7 +97,7 @@ int Game::start() {
     }
     if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
 
-    const std::string prefsPath = o_.prefsFile.empty() ? defaultPrefStorePath() : o_.prefsFile;
+    const std::string prefsPath = o_.prefsFile.empty() ? defaultPrefStorePath("orcade") : o_.prefsFile;
     prefs_ = openFilePrefStore(prefsPath, [](const std::string& l) { say(l); });
     if (!prefs_) {
         say("progress is not kept in this run");

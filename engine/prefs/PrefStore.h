@@ -33,11 +33,14 @@ std::unique_ptr<PrefStore> makeMemoryPrefStore();
 
 /// A store in one SQLite file. Each write is committed before it returns. A file that is not a
 /// store is moved aside (kept with a suffix) and replaced by an empty store; `logLine` gets one
-/// line saying so. Returns null only when no store can be made at that path at all (with a line).
+/// line saying so. Returns null only when no store can be made at that path at all (with a line):
+/// a read-only file, or anything at the path that is not a regular file (a device, a FIFO...),
+/// which is never opened, moved or replaced.
 std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path,
                                              const std::function<void(const std::string&)>& logLine);
 
-/// The default store file: $XDG_DATA_HOME/orcade/prefs.sqlite, else ~/.local/share/orcade/prefs.sqlite.
-std::string defaultPrefStorePath();
+/// The default store file of the application whose data folder is `appFolder`:
+/// $XDG_DATA_HOME/APP/prefs.sqlite, else ~/.local/share/APP/prefs.sqlite; empty with no home.
+std::string defaultPrefStorePath(const std::string& appFolder);
 
 } // namespace orc

@@ -29,7 +29,7 @@ std::string homeFolder() {
 
 } // namespace
 
-std::string defaultPrefStorePath() {
+std::string defaultPrefStorePath(const std::string& appFolder) {
     // The XDG base directory rules ignore a relative $XDG_DATA_HOME.
     std::string dataHome = environment("XDG_DATA_HOME");
     if (dataHome.empty() || dataHome.front() != '/') {
@@ -38,7 +38,7 @@ std::string defaultPrefStorePath() {
         dataHome = home + "/.local/share";
     }
     if (dataHome.back() != '/') dataHome += '/';
-    return dataHome + "orcade/prefs.sqlite";
+    return dataHome + appFolder + "/prefs.sqlite";
 }
 
 } // namespace orc

@@ -1,10 +1,14 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -243,6 +247,20 @@ Inspection inspectOpenedWith(const std::string& path, int openFlags) {
     if (checkResult != "ok") return {Verdict::NotAStore, "damaged database: " + checkResult};
     check.reset();
 
+    // SQLite writes whole pages only; a file that ends inside a page was cut short, and its last
+    // page may still read as a row with the wrong bytes in it (quick_check passes it).
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA page_size", -1, &rawStatement, nullptr);
+    Statement pageSize(rawStatement);
+    if (rc != SQLITE_OK) return failure(rc, sqlite3_errmsg(db.get()));
+    if (sqlite3_step(pageSize.get()) != SQLITE_ROW) return failure(rc, sqlite3_errmsg(db.get()));
+    const int64_t page = sqlite3_column_int64(pageSize.get(), 0);
+    std::error_code ec;
+    const uintmax_t bytes = fs::file_size(path, ec);
+    if (!ec && page > 0 && bytes % static_cast<uintmax_t>(page) != 0)
+        return {Verdict::NotAStore, "cut short: " + std::to_string(bytes) + " bytes is not a whole number of " +
+                                        std::to_string(page) + "-byte pages"};
+    pageSize.reset();
+
     rc = sqlite3_prepare_v2(db.get(), "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
                             &rawStatement, nullptr);
     Statement columns(rawStatement);
@@ -275,6 +293,48 @@ Inspection inspect(const std::string& path) {
 bool pathExists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+/// Why the store may not open, create or move what is at `path`: only a regular file (through
+/// links) or nothing at all belongs to it. A device, a FIFO or a socket is another program's, and
+/// opening a FIFO would block for ever. None when the path is free or a regular file.
+std::optional<std::string> notOurs(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) return std::string("cannot look at it: ") + std::strerror(errno);
+        // A link whose target is missing would have SQLite create a file wherever it points.
+        return pathExists(path) ? std::optional<std::string>("it is a link to nothing") : std::nullopt;
+    }
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (S_ISCHR(info.st_mode)) return "it is a character device, not a file";
+    if (S_ISBLK(info.st_mode)) return "it is a block device, not a file";
+    if (S_ISFIFO(info.st_mode)) return "it is a FIFO, not a file";
+    if (S_ISSOCK(info.st_mode)) return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+/// The files SQLite keeps beside `path` that exist now.
+std::vector<std::string> sideFilesPresent(const std::string& path) {
+    std::vector<std::string> present;
+    for (const char* suffix : kSideFileSuffixes)
+        if (pathExists(path + suffix)) present.push_back(suffix);
+    return present;
+}
+
+/// Removes the empty -wal and the -shm that an attempt to open `path` made, when it gave no
+/// store: a read-only store must be left as it was found. Files that were there before stay.
+void removeSideFilesMadeSince(const std::string& path, const std::vector<std::string>& before) {
+    auto existed = [&](const std::string& suffix) {
+        return std::find(before.begin(), before.end(), suffix) != before.end();
+    };
+    std::error_code ec;
+    const std::string wal = path + "-wal";
+    const bool walMade = !existed("-wal") && pathExists(wal);
+    if (walMade && (fs::file_size(wal, ec) != 0 || ec)) return; // holds data: not ours to drop
+    if (walMade) fs::remove(wal, ec);
+    // The index only means something beside a WAL; with ours gone, so is its index.
+    if (!existed("-shm") && !existed("-wal") && !notOurs(path + "-shm")) fs::remove(path + "-shm", ec);
 }
 
 /// Moves the file at `path`, with the journal files SQLite keeps beside it, to a name no earlier
@@ -373,23 +433,30 @@ std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path, const LogL
         }
     }
 
-    std::string movedNote;
-    bool exists = pathExists(path);
-    if (exists && fs::is_directory(path, ec)) {
-        log("prefs: cannot open the preference store " + path + ": it is a folder");
+    if (auto why = notOurs(path)) {
+        log("prefs: cannot open the preference store " + path + ": " + *why);
         return nullptr;
     }
-    // A zero-byte file is what SQLite makes before the first write: an empty store, nothing to
-    // keep. Unless a journal beside it holds data, which SQLite would delete on opening it.
-    bool emptyFile = exists && fs::file_size(path, ec) == 0 && !ec;
-    bool journalBeside = false;
     for (const char* suffix : kSideFileSuffixes)
-        if (std::string(suffix) != "-shm" && pathExists(path + suffix))
-            journalBeside = journalBeside || fs::file_size(path + suffix, ec) > 0 || ec;
-    if (exists && (!emptyFile || journalBeside)) {
+        if (auto why = notOurs(path + suffix)) {
+            log("prefs: cannot open the preference store " + path + ": its " + suffix + " file: " + *why);
+            return nullptr;
+        }
+
+    std::string movedNote;
+    const std::vector<std::string> sideFilesBefore = sideFilesPresent(path);
+    bool exists = pathExists(path);
+    // A zero-byte file is what SQLite makes before the first write: an empty store, nothing to
+    // keep. So is one beside a rollback journal: a kill while the first write made the table
+    // leaves both, and rolling back restores the zero bytes. A WAL beside it is another matter:
+    // it may hold every write, and SQLite deletes it on opening an empty database.
+    bool emptyFile = exists && fs::file_size(path, ec) == 0 && !ec;
+    const bool walBeside = pathExists(path + "-wal") && (fs::file_size(path + "-wal", ec) > 0 || ec);
+    if (exists && (!emptyFile || walBeside)) {
         Inspection inspection = emptyFile ? Inspection{Verdict::NotAStore, "an empty file beside a journal"}
                                           : inspect(path);
         if (inspection.verdict == Verdict::Unusable) {
+            removeSideFilesMadeSince(path, sideFilesBefore);
             log("prefs: cannot open the preference store " + path + ": " + inspection.reason);
             return nullptr;
         }
@@ -408,6 +475,7 @@ std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path, const LogL
     std::string error;
     auto store = openStore(path, logLine, error);
     if (!store) {
+        if (movedNote.empty()) removeSideFilesMadeSince(path, sideFilesBefore);
         log((movedNote.empty() ? "prefs: cannot open the preference store " + path : movedNote + ", but cannot make a new store there") +
             ": " + error);
         return nullptr;

@@ -31,36 +31,41 @@ private:
 TEST(DefaultPrefStorePath, UsesXdgDataHome) {
     ScopedEnvironment home("HOME", "/home/orc");
     ScopedEnvironment data("XDG_DATA_HOME", "/data/share");
-    EXPECT_EQ(defaultPrefStorePath(), "/data/share/orcade/prefs.sqlite");
+    EXPECT_EQ(defaultPrefStorePath("orcade"), "/data/share/orcade/prefs.sqlite");
 }
 
 TEST(DefaultPrefStorePath, XdgDataHomeWithATrailingSlash) {
     ScopedEnvironment data("XDG_DATA_HOME", "/data/share/");
-    EXPECT_EQ(defaultPrefStorePath(), "/data/share/orcade/prefs.sqlite");
+    EXPECT_EQ(defaultPrefStorePath("orcade"), "/data/share/orcade/prefs.sqlite");
 }
 
 TEST(DefaultPrefStorePath, FallsBackToHomeWithoutXdgDataHome) {
     ScopedEnvironment home("HOME", "/home/orc");
     ScopedEnvironment data("XDG_DATA_HOME", std::nullopt);
-    EXPECT_EQ(defaultPrefStorePath(), "/home/orc/.local/share/orcade/prefs.sqlite");
+    EXPECT_EQ(defaultPrefStorePath("orcade"), "/home/orc/.local/share/orcade/prefs.sqlite");
 }
 
 TEST(DefaultPrefStorePath, IgnoresAnEmptyXdgDataHome) {
     ScopedEnvironment home("HOME", "/home/orc");
     ScopedEnvironment data("XDG_DATA_HOME", "");
-    EXPECT_EQ(defaultPrefStorePath(), "/home/orc/.local/share/orcade/prefs.sqlite");
+    EXPECT_EQ(defaultPrefStorePath("orcade"), "/home/orc/.local/share/orcade/prefs.sqlite");
 }
 
 TEST(DefaultPrefStorePath, IgnoresARelativeXdgDataHome) {
     ScopedEnvironment home("HOME", "/home/orc");
     ScopedEnvironment data("XDG_DATA_HOME", "share");
-    EXPECT_EQ(defaultPrefStorePath(), "/home/orc/.local/share/orcade/prefs.sqlite");
+    EXPECT_EQ(defaultPrefStorePath("orcade"), "/home/orc/.local/share/orcade/prefs.sqlite");
+}
+
+TEST(DefaultPrefStorePath, TheFolderIsTheApplications) {
+    ScopedEnvironment data("XDG_DATA_HOME", "/data/share");
+    EXPECT_EQ(defaultPrefStorePath("another-game"), "/data/share/another-game/prefs.sqlite");
 }
 
 TEST(DefaultPrefStorePath, WithoutHomeUsesTheUsersHomeFolder) {
     ScopedEnvironment home("HOME", std::nullopt);
     ScopedEnvironment data("XDG_DATA_HOME", std::nullopt);
-    std::string path = defaultPrefStorePath();
+    std::string path = defaultPrefStorePath("orcade");
     // The password database's home folder, whatever it is here; never a relative path.
     if (!path.empty()) {
         EXPECT_EQ(path.front(), '/');

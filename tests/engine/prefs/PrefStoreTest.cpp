@@ -10,12 +10,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace orc {
 namespace {
@@ -557,6 +564,166 @@ TEST_F(FilePrefStoreTest, NoStoreWhereThePathIsAFolder) {
 TEST_F(FilePrefStoreTest, NoStoreWithAnEmptyPath) {
     EXPECT_EQ(open(""), nullptr);
     EXPECT_EQ(log.size(), 1u);
+}
+
+/// Everything in `folder`, by file name.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Something at a path that is not a regular file; false when it cannot be made here.
+struct NotAFileCase {
+    const char* name;
+    const char* at;                              ///< Suffix of the store path where it goes.
+    std::function<bool(const std::string&)> make; ///< Makes it at the given path.
+    fs::file_type type;                          ///< What must still be there afterwards.
+};
+
+class StoreAtSomethingElse : public testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(StoreAtSomethingElse, IsRefusedWithOneLineAndLeftAlone) {
+    const NotAFileCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("prefs.sqlite");
+    const std::string target = path + c.at;
+    if (!c.make(target)) GTEST_SKIP() << "cannot make a " << c.name << " here (needs root)";
+    // A FIFO gets a writer that filled it with bytes: opening it cannot block, and a store that
+    // read it would take it for garbage and move it.
+    int writer = -1;
+    if (c.type == fs::file_type::fifo) {
+        writer = ::open(target.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(writer, 0);
+        auto garbage = randomBytes(4096, 9);
+        ASSERT_EQ(::write(writer, garbage.data(), garbage.size()), 4096);
+    }
+    const auto before = namesIn(folder.path());
+    std::vector<std::string> log;
+    auto store = openFilePrefStore(path, [&](const std::string& line) { log.push_back(line); });
+    if (writer >= 0) ::close(writer);
+
+    EXPECT_EQ(store, nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(path), std::string::npos) << log[0];
+    EXPECT_EQ(namesIn(folder.path()), before) << "nothing moved, made or removed";
+    EXPECT_EQ(fs::symlink_status(target).type(), c.type);
+}
+
+bool makeFifo(const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, StoreAtSomethingElse,
+    testing::Values(
+        NotAFileCase{"character device", "", [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+                     fs::file_type::character},
+        NotAFileCase{"FIFO", "", makeFifo, fs::file_type::fifo},
+        NotAFileCase{"FIFO as the WAL", "-wal", makeFifo, fs::file_type::fifo},
+        NotAFileCase{"socket", "",
+                     [](const std::string& at) {
+                         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                         sockaddr_un address{};
+                         address.sun_family = AF_UNIX;
+                         if (fd < 0 || at.size() >= sizeof(address.sun_path)) return false;
+                         std::copy(at.begin(), at.end(), address.sun_path);
+                         bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+                         ::close(fd);
+                         return made;
+                     },
+                     fs::file_type::socket},
+        NotAFileCase{"link to nothing", "",
+                     [](const std::string& at) {
+                         std::error_code ec;
+                         fs::create_symlink(at + ".gone", at, ec);
+                         return !ec;
+                     },
+                     fs::file_type::symlink},
+        NotAFileCase{"link to a FIFO", "",
+                     [](const std::string& at) {
+                         std::error_code ec;
+                         fs::create_symlink(at + ".fifo", at, ec);
+                         return !ec && makeFifo(at + ".fifo");
+                     },
+                     fs::file_type::symlink}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST_F(FilePrefStoreTest, StoreThroughALinkToARegularFileOpens) {
+    std::string real = folder.file("real.sqlite");
+    writeBytes(real, {});
+    fs::create_symlink(real, path);
+    {
+        auto store = open();
+        ASSERT_NE(store, nullptr);
+        store->setInt("coins", 4);
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(open(real)->getInt("coins"), 4);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(FilePrefStoreTest, EmptyFileLeftByAKillWhileCreatingItOpensEmpty) {
+    // A kill while the first write made the table: the database has no bytes yet and its
+    // rollback journal a zeroed header.
+    writeBytes(path, {});
+    auto journal = randomBytes(4608, 11);
+    std::fill(journal.begin(), journal.begin() + 512, 0);
+    writeBytes(path + "-journal", journal);
+    auto store = open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->all().empty());
+    store->setInt("coins", 3);
+    EXPECT_EQ(store->getInt("coins"), 3);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(movedAside(folder.path(), "prefs.sqlite").empty());
+}
+
+class StoreCutShort : public testing::TestWithParam<size_t> {};
+
+TEST_P(StoreCutShort, IsMovedAsideNotReadWithWrongKeys) {
+    TempFolder folder;
+    const std::string path = folder.file("prefs.sqlite");
+    {
+        auto store = openFilePrefStore(path, {});
+        ASSERT_NE(store, nullptr);
+        store->setInt("coins", 5);
+        store->setInt("level", 3);
+    }
+    auto bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), GetParam());
+    bytes.resize(bytes.size() - GetParam());
+    writeBytes(path, bytes);
+
+    std::vector<std::string> log;
+    auto store = openFilePrefStore(path, [&](const std::string& line) { log.push_back(line); });
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(log.size(), 1u) << "a damaged store says so";
+    EXPECT_NE(log[0].find("not a preference store"), std::string::npos) << log[0];
+    EXPECT_TRUE(store->all().empty());
+    ASSERT_EQ(movedAside(folder.path(), "prefs.sqlite").size(), 1u);
+    EXPECT_EQ(readBytes(movedAside(folder.path(), "prefs.sqlite")[0]), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, StoreCutShort, testing::Values(1, 100, 4095));
+
+TEST_F(FilePrefStoreTest, ReadOnlyStoreIsLeftExactlyAsItWas) {
+    {
+        auto store = open();
+        ASSERT_NE(store, nullptr);
+        store->setInt("coins", 8);
+    }
+    fs::permissions(path, fs::perms::owner_read);
+    if (std::ofstream(path, std::ios::app).is_open()) GTEST_SKIP() << "permissions do not apply to this user";
+    const auto before = namesIn(folder.path());
+    EXPECT_EQ(open(), nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("read-only"), std::string::npos) << log[0];
+    EXPECT_EQ(namesIn(folder.path()), before) << "no -wal or -shm left behind";
 }
 
 /// Makes `dir` read-only; false when that does not stop writes (the tests run as root).
