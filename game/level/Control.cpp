@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "game/common/GameSounds.h"
 #include "game/level/Die.h"
 #include "game/level/GameMenu.h"
 #include "game/pickups/AddGod.h"
@@ -9,7 +10,6 @@
 #include "game/pickups/AddTime.h"
 #include "game/pickups/OnShield.h"
 #include "game/player_data/PrefKeys.h"
-#include "game/common/GameSounds.h"
 
 namespace orc {
 

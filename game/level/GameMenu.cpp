@@ -9,12 +9,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "game/common/GameSounds.h"
 #include "game/common/Placement.h"
 #include "game/common/TapPicking.h"
 #include "game/common/TimeText.h"
 #include "game/level/Control.h"
 #include "game/player_data/PrefKeys.h"
-#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -98,6 +98,7 @@ void GameMenu::start() {
     t_best2 = rt.find("t_best2");
     key_count = rt.find("key_count");
     end_plane = rt.find("end_plane");
+    defeat_ = rt.find("Defeat");
     // The joystick gets its name when its chooser wakes; a scene that lists the chooser after
     // the camera still has it named by now.
     if (!joy) joy = rt.find("joy");
@@ -109,7 +110,10 @@ void GameMenu::update() {
 
     Rays();
 
-    if (Name == "b_pause" || Name == "b_play") togglePause();
+    // A result panel in view has its own buttons; a pause would stack its panel on it.
+    const bool result = resultInView();
+    if (result) setWorldY(b_pause.get(), 999.0f);
+    if (Name == "b_play" || (Name == "b_pause" && !result)) togglePause();
     if (Name == "b_menu") {
         rt.setTimeScale(1.0f);
         playClick();
@@ -204,6 +208,15 @@ void GameMenu::winWalk() {
         finish(1);
         timer2 = 20.0f;
     }
+}
+
+bool GameMenu::runOver() const { return timer2 >= 20.0f; }
+
+bool GameMenu::resultInView() const {
+    Object* finishPanel = MenuFinish.get();
+    if (finishPanel && finishPanel->transform().localPosition().y == 0.0f) return true;
+    Object* defeat = defeat_.get();
+    return defeat && defeat->transform().localPosition().y == 0.0f;
 }
 
 void GameMenu::Finish(const MessageArg& life) { finish(messageInt(life)); }

@@ -44,6 +44,8 @@ public:
     static int32_t ParseM(float t);
     /// Whole seconds left after the minutes.
     static int32_t ParseS(float t);
+    /// True once the run has ended (`Finish` ran): the result is on screen.
+    bool runOver() const;
     /// The hub of the running level: the GameMenu on the active object tagged "MainCamera".
     static GameMenu* of(Runtime& runtime);
 
@@ -51,11 +53,14 @@ private:
     /// Picks the tapped button of this frame into `Name` and `Hit`.
     void Rays();
     void finish(int32_t life);
+    /// True while the finish or the defeat panel is in view.
+    bool resultInView() const;
     void togglePause();
     void closingTransition();
     void winWalk();
     void signalAdvert();
     void playClick();
+    ObjectRef defeat_; ///< The defeat panel "Defeat", for telling whether a result is in view.
 };
 
 } // namespace orc

@@ -21,10 +21,14 @@ void Timer::update() {
     Runtime& rt = runtime();
     const float dt = rt.deltaTime();
     Timer_ += dt;
-    if (GameMenu* hub = GameMenu::of(rt)) hub->TIME = Timer_;
-    m = timeMinutes(Timer_);
-    s = timeSeconds(Timer_);
-    if (auto text = object()->get<TextMesh>()) text->text = timeText(Timer_);
+    GameMenu* hub = GameMenu::of(rt);
+    if (hub) hub->TIME = Timer_;
+    // Once the run is over the display keeps the run's time, the one its result panel shows.
+    if (!hub || !hub->runOver()) {
+        m = timeMinutes(Timer_);
+        s = timeSeconds(Timer_);
+        if (auto text = object()->get<TextMesh>()) text->text = timeText(Timer_);
+    }
     if (!(Timer_ > 0.0f)) {
         Timer_ = 0.0f;
         if (main) {

@@ -4,11 +4,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
 #include "game/common/GameSounds.h"
+#include "game/common/Placement.h"
+#include "game/common/TapPicking.h"
 #include "game/common/TimeText.h"
 #include "game/menus/LevelGenerateNew.h"
-#include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
-#include "game/common/Placement.h"
 #include "game/menus/StorePage.h"
 #include "game/player_data/PrefKeys.h"
 
@@ -257,7 +257,7 @@ void MainMenuScript::quit() {
     bringOverlayIn();
     movePlayAway();
     ok2 = 1;
-    setObjectText(rt, "best_t 1", "Good luck!");
+    setObjectText(rt, "best_t 1", keys::Lang.get(rt.prefs()) == 1 ? "Удачи!" : "Good luck!");
     setWorldY(best.get(), 999.0f);
     // The advert controller shows an interstitial when it stands at (0, 1, 0).
     setWorldY(rt.find("CallAd"), 1.0f);

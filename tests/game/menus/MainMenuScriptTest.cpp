@@ -218,6 +218,21 @@ TEST(MainMenuScript, QuitFadesOutThenQuitsAndStopsPickingTaps) {
     EXPECT_TRUE(w.platform.quitRequested);
 }
 
+TEST(MainMenuScript, TheFarewellSpeaksThePlayersLanguage) {
+    struct Case {
+        int32_t lang;
+        const char* farewell;
+    };
+    for (const Case c : {Case{0, "Good luck!"}, Case{1, "Удачи!"}, Case{2, "Good luck!"}}) {
+        MenuWorld w({{"NewMenu", "menu_main"}});
+        w.prefs->setInt("lang", c.lang);
+        w.begin();
+        w.frames(1);
+        w.tap("exit", 0.25);
+        EXPECT_EQ(w.text("best_t 1"), c.farewell) << c.lang;
+    }
+}
+
 TEST(MainMenuScript, QuitWithoutAnAdvertObjectStillQuits) {
     MenuWorld w({{"NewMenu", "menu_main"}});
     w.begin();
