@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -19,11 +20,28 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+/// The whole text as a finite float; false for anything else (inf and nan included: no screen
+/// point or stick deflection is infinite).
 bool parseNumber(const std::string& s, float& out) {
     try {
         size_t used = 0;
         out = std::stof(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+/// The whole text as a frame number 1..INT_MAX ("12", also "12.0" or "1.2e1"); false for
+/// anything else. Read as a double: a float would take 16777217 for 16777216.
+bool parseFrame(const std::string& s, int& out) {
+    try {
+        size_t used = 0;
+        const double d = std::stod(s, &used);
+        if (used != s.size() || !(d >= 1.0 && d <= std::numeric_limits<int>::max()) || d != std::floor(d))
+            return false;
+        out = static_cast<int>(d);
+        return true;
     } catch (...) {
         return false;
     }
@@ -71,13 +89,13 @@ InputScript parseInputScript(const std::string& text) {
         auto bad = [&](const std::string& why) {
             s.problems.push_back("input line " + std::to_string(lineNo) + ": " + why + ": " + line);
         };
-        float f;
-        if (!parseNumber(frameText, f) || f < 1 || f != static_cast<float>(static_cast<int>(f))) {
-            bad("the line must start with a frame number (1 or more)");
+        int frame = 0;
+        if (!parseFrame(frameText, frame)) {
+            bad("the line must start with a frame number (1 to " + std::to_string(std::numeric_limits<int>::max()) + ")");
             continue;
         }
         InputCommand cmd;
-        cmd.frame = static_cast<int>(f);
+        cmd.frame = frame;
         cmd.name = name;
         cmd.line = lineNo;
         std::string rest;

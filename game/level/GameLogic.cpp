@@ -1,6 +1,7 @@
 #include "game/level/GameLogic.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
@@ -21,7 +22,13 @@ void GameLogic::declare(TypeBuilder<GameLogic>& b) {
         .validate(&GameLogic::check);
 }
 
-int32_t GameLogic::entryIndex(float entry) { return static_cast<int32_t>(std::floor(entry)); }
+int32_t GameLogic::entryIndex(float entry) {
+    // An entry beyond the whole numbers of an int32 names the farthest index, which no level has.
+    const float whole = std::floor(entry);
+    if (!(whole < 2147483648.0f)) return std::numeric_limits<int32_t>::max();
+    if (whole < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(whole);
+}
 
 float GameLogic::entryWait(float entry) { return (entry - std::floor(entry)) * 100.0f; }
 

@@ -14,6 +14,7 @@
 #include "game/common/TapPicking.h"
 #include "game/common/TimeText.h"
 #include "game/level/Control.h"
+#include "game/player_data/CoinBalance.h"
 #include "game/player_data/PrefKeys.h"
 
 namespace orc {
@@ -232,7 +233,7 @@ void GameMenu::finish(int32_t life) {
 
     if (life == 1) playSound(rt, sounds::Win);
     if (life == 1 || Survival) {
-        keys::Coins.set(prefs, keys::Coins.get(prefs) + coins);
+        payCoins(prefs, coins);
         setLocalY(MenuFinish.get(), 0.0f);
         setWorldY(b_pause.get(), 999.0f);
         if (Object* j = joy.get()) j->setActive(false);
@@ -255,7 +256,7 @@ void GameMenu::finish(int32_t life) {
         setText(rt.find("t_coins2"), std::to_string(coins));
     } else {
         setText(rt.find("t_coins_d"), std::to_string(coins / 2));
-        keys::Coins.set(prefs, keys::Coins.get(prefs) + coins / 2);
+        payCoins(prefs, coins / 2);
     }
 
     if (Object* cp = CameraPoint.get())

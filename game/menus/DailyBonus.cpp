@@ -4,6 +4,7 @@
 #include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
 #include "game/common/Placement.h"
+#include "game/player_data/CoinBalance.h"
 #include "game/player_data/PrefKeys.h"
 
 namespace orc {
@@ -40,7 +41,7 @@ void DailyBonus::update() {
         keys::Gifta.set(prefs, today());
         setLocalY(own, 900.0f);
         if (Object* text = text_you_receive.get()) rt.destroy(text, 2.0f);
-        keys::Coins.set(prefs, keys::Coins.get(prefs) + 20);
+        payCoins(prefs, 20);
         showCoins(rt);
     }
     if (hit->name == "Rewarded" && own->name == "Rewarded") {
@@ -48,7 +49,7 @@ void DailyBonus::update() {
         setWorldY(rt.find("CallAd1"), 3.0f);
         keys::Rewarda.set(prefs, today());
         setLocalY(own, 900.0f);
-        keys::Coins.set(prefs, keys::Coins.get(prefs) + 10);
+        payCoins(prefs, 10);
         showCoins(rt);
     }
 }

@@ -10,6 +10,7 @@
 #include "game/menus/LevelGenerateNew.h"
 #include "game/menus/MenuTexts.h"
 #include "game/menus/StorePage.h"
+#include "game/player_data/CoinBalance.h"
 #include "game/player_data/PrefKeys.h"
 
 namespace orc {
@@ -222,7 +223,7 @@ void MainMenuScript::takeReviewReward() {
     Object* offer = NameGO.get() ? NameGO->parent() : nullptr;
     if (offer) rt.destroy(offer, 1.0f);
     PrefStore& prefs = rt.prefs();
-    keys::Coins.set(prefs, keys::Coins.get(prefs) + 10);
+    payCoins(prefs, 10);
     if (offer) offer->addComponent("ScaleMinimize");
     showCoins(rt);
     keys::Review.set(prefs, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace orc {
 namespace {
 
@@ -21,6 +23,19 @@ TEST(TimeText, MinutesThenSecondsWithALeadingZeroBelowTen) {
         EXPECT_EQ(timeMinutes(c.seconds), c.m) << c.seconds;
         EXPECT_EQ(timeSeconds(c.seconds), c.s) << c.seconds;
     }
+}
+
+TEST(TimeText, TimesPastTheLargestMinuteCountShowItInsteadOfWrapping) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float seconds : {1e30f, 3.4e38f, inf, 60.0f * 2147483648.0f}) {
+        EXPECT_EQ(timeText(seconds), "2147483647:59") << seconds;
+        EXPECT_EQ(timeMinutes(seconds), 2147483647) << seconds;
+    }
+    EXPECT_EQ(timeMinutes(-1e30f), -2147483647 - 1);
+    EXPECT_EQ(timeText(-inf), "0:00");
+    EXPECT_EQ(timeText(std::numeric_limits<float>::quiet_NaN()), "0:00");
+    EXPECT_EQ(timeMinutes(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(timeSeconds(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(TimeText, ATimeBelowZeroReadsZero) {

@@ -31,7 +31,9 @@ TEST(GameLogic, EntryEncodesIndexAndWait) {
         float wait;
     };
     for (Case c : {Case{2.15f, 2, 15.0f}, Case{0.05f, 0, 5.0f}, Case{1.1f, 1, 10.0f}, Case{0.0f, 0, 0.0f},
-                   Case{3.99f, 3, 99.0f}, Case{7.0f, 7, 0.0f}}) {
+                   Case{3.99f, 3, 99.0f}, Case{7.0f, 7, 0.0f},
+                   // Beyond an int32: the farthest index, which names no tower, instead of a wrap.
+                   Case{1e30f, 2147483647, 0.0f}, Case{-1e30f, -2147483647 - 1, 0.0f}}) {
         EXPECT_EQ(GameLogic::entryIndex(c.entry), c.index) << c.entry;
         EXPECT_NEAR(GameLogic::entryWait(c.entry), c.wait, 1e-3) << c.entry;
     }

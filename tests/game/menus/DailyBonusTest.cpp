@@ -40,6 +40,19 @@ TEST(DailyBonus, TheGiftPaysTwentyHidesItselfAndTheTextLeavesAfterTwoSeconds) {
     EXPECT_EQ(w.find("text_you_receive"), nullptr);
 }
 
+TEST(DailyBonus, ABalanceNearTheLargestStaysThereInsteadOfWrapping) {
+    // A wrapped balance would read negative, and the next start would reset it to 0.
+    MenuWorld w({{"NewMenu", "menu_daily"}});
+    w.prefs->setInt("coins", 2147483647 - 5);
+    w.begin();
+    w.frames(1);
+    w.tap("DailyBonus_button");
+    EXPECT_EQ(w.prefs->getInt("coins"), 2147483647);
+    w.tap("Rewarded");
+    EXPECT_EQ(w.prefs->getInt("coins"), 2147483647);
+    EXPECT_EQ(w.text("coins"), "2147483647");
+}
+
 TEST(DailyBonus, TheRewardedBonusPaysTenAndAsksForAVideo) {
     MenuWorld w({{"NewMenu", "menu_daily"}});
     w.begin();

@@ -1,4 +1,6 @@
 // The main menu: status texts, stages, taps, starting play, quitting, switches and purchases.
+#include <limits>
+
 #include "game/menus/MainMenuScript.h"
 
 #include "engine/physics/Collider.h"
@@ -47,6 +49,9 @@ TEST(MainMenuScript, StartUpWritesTheStatusTextsAndSwitchLooks) {
         {{0, 1, 0, 0, 0, 1.0f, 30}, "0%", "0:01", "3%", "0", "off", "off", 0},
         // Values written by something else: a look that does not exist leaves the scene's look.
         {{3, 0, 0, 5, 0, 1.0f}, "150%", "0:01", "0%", "0", "scene look", "off", 0},
+        // Records no clock reaches show the largest time, never a wrapped one; the largest balance.
+        {{0, 0, 2147483647, 0, 0, 1e30f}, "0%", "2147483647:59", "0%", "2147483647", "off", "off", 0},
+        {{0, 0, 0, 0, 0, std::numeric_limits<float>::infinity()}, "0%", "2147483647:59", "0%", "0", "off", "off", 0},
     };
     for (const StartTexts& c : cases) {
         SCOPED_TRACE(std::string(c.opened) + " " + c.best + " " + c.completed);
