@@ -2,12 +2,9 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/ads/HouseAdService.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/al/AlAudioDevice.h"
 #include "engine/core/Runtime.h"
@@ -19,7 +16,6 @@
 #include "engine/render/gl/GlAdOverlay.h"
 #include "engine/render/gl/GlOffscreen.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/ads/AdIds.h"
 
 namespace orc {
 
@@ -39,8 +35,7 @@ Game::Game(GameOptions options) : o_(std::move(options)) {
 
 Game::~Game() {
     // The world goes before the services it uses; GL objects before the context.
-    rt_.reset();
-    ads_.reset();
+    session_.reset();
     adOverlay_.reset();
     offscreen_.reset();
     renderer_.reset();
@@ -50,17 +45,11 @@ Game::~Game() {
 
 int Game::start() {
     InputScript script;
-    if (!o_.inputFile.empty()) {
-        std::ifstream in(o_.inputFile);
-        if (!in) {
-            say("cannot read the input file " + o_.inputFile);
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        script = parseInputScript(ss.str());
-        for (const std::string& p : script.problems) say(p);
+    if (auto problem = AppSession::readInputScript(o_.inputFile, script)) {
+        say(*problem);
+        return 2;
     }
+    for (const std::string& p : script.problems) say(p);
 
     const bool shot = !o_.screenshot.empty();
     WindowOptions wo;
@@ -113,17 +102,15 @@ int Game::start() {
     cfg.prefs = prefs_.get();
     cfg.platform = platform_.get();
     cfg.audio = audio_.get();
-    rt_ = std::make_unique<Runtime>(cfg);
+    session_ = std::make_unique<AppSession>(cfg, std::move(script));
+    rt_ = &session_->runtime();
     rt_->onLog = [](const std::string& l) { std::cerr << l << "\n"; };
 
     // A first scene that cannot be loaded is refused before the window shows anything.
-    auto check = buildSceneFromFile(*rt_, o_.scene);
-    if (auto e = std::get_if<std::string>(&check)) {
+    if (auto e = session_->startFirstScene(o_.scene)) {
         std::cerr << *e << "\n";
         return 3;
     }
-    rt_->loadScene(o_.scene);
-    player_ = std::make_unique<InputPlayer>(std::move(script));
     startAdverts(shot);
 
     rt_->onRender = [this] {
@@ -131,10 +118,10 @@ int Game::start() {
         if (offscreen_) {
             offscreen_->bind();
             renderer_->render(*rt_, ViewRect{0, 0, o_.width, o_.height}, o_.width, o_.height);
-            if (adOverlay_) adOverlay_->draw(*ads_, ViewRect{0, 0, o_.width, o_.height});
+            if (adOverlay_) adOverlay_->draw(*session_->ads(), ViewRect{0, 0, o_.width, o_.height});
         } else {
             renderer_->render(*rt_, window_->view(), window_->surfaceWidth(), window_->surfaceHeight());
-            if (adOverlay_) adOverlay_->draw(*ads_, window_->view());
+            if (adOverlay_) adOverlay_->draw(*session_->ads(), window_->view());
         }
     };
     lastTick_ = nowSeconds();
@@ -142,28 +129,25 @@ int Game::start() {
 }
 
 void Game::startAdverts(bool scripted) {
-    if (auto problem = adDeploymentProblem(o_.dataDir)) {
-        rt_->log(*problem);
-        return;
-    }
     auto overlay = std::make_unique<GlAdOverlay>();
-    std::string error;
     // An advert that cannot be drawn could not be closed either: then there are none.
-    if (!overlay->init(o_.dataDir, error)) {
+    auto canDraw = [&] {
+        std::string error;
+        if (overlay->init(o_.dataDir, error)) return true;
         say("no adverts: " + error);
-        return;
-    }
+        return false;
+    };
     // A scripted run has nobody to close a card, so its cards close themselves as headless ones do.
-    ads_ = std::make_unique<HouseAdService>([this] { return rt_->realTime(); }, scripted);
-    ads_->texts.title = "Orcade";
+    HouseAdService* ads = session_->startAdverts(scripted, canDraw);
+    if (!ads) return;
+    ads->texts.title = "Orcade";
     // The cards speak the game's language, which follows the system's.
     if (platform_->language() == "ru") {
-        ads_->texts.interstitial = "Спасибо за игру!";
-        ads_->texts.rewarded = "Награда уже в пути";
-        ads_->texts.paid = "Награда получена";
+        ads->texts.interstitial = "Спасибо за игру!";
+        ads->texts.rewarded = "Награда уже в пути";
+        ads->texts.paid = "Награда получена";
     }
     adOverlay_ = std::move(overlay);
-    rt_->setAds(ads_.get());
 }
 
 void Game::tapPauseButton() {
@@ -209,13 +193,10 @@ bool Game::tick() {
     if (!shot) rt_->setScreen(Vec2(window_->view().width, window_->view().height));
     drawThisFrame_ = !shot || frame_ == o_.frames;
     router_.beginFrame(*rt_);
-    player_->apply(*rt_, frame_, [](const std::string& e) { say(e); });
-    if (ads_) {
-        ads_->update();
-        // Fingers on a card belong to it: none of them may keep a joystick either.
-        if (ads_->takePointer(rt_->input(), rt_->screen())) router_.cancelAll(*rt_);
-    }
+    // Fingers on a card belong to it: none of them may keep a joystick either.
+    if (session_->beginFrame(frame_, [](const std::string& e) { say(e); })) router_.cancelAll(*rt_);
     rt_->frame(o_.dt >= 0.0 ? o_.dt : real);
+    session_->endFrame(frame_);
 
     if (shot) {
         if (frame_ >= o_.frames) return finishScreenshot();

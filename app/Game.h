@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/AppSession.h"
 #include "app/GameOptions.h"
-#include "app/InputScript.h"
 #include "engine/input/TouchRouter.h"
 
 namespace orc {
@@ -17,7 +17,6 @@ class GlOffscreen;
 class AudioDevice;
 class PrefStore;
 class DesktopPlatform;
-class HouseAdService;
 class GlAdOverlay;
 
 /// Everything `orcade` runs.
@@ -37,7 +36,7 @@ public:
     /// The exit status once `tick` returned false.
     int exitStatus() const { return exitStatus_; }
     /// The runtime, once started.
-    Runtime* runtime() { return rt_.get(); }
+    Runtime* runtime() { return session_ ? &session_->runtime() : nullptr; }
     /// The renderer, once started.
     GlRenderer* renderer() { return renderer_.get(); }
 
@@ -53,10 +52,9 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopPlatform> platform_;
-    std::unique_ptr<HouseAdService> ads_;       ///< House adverts; null when the deployment has none.
-    std::unique_ptr<GlAdOverlay> adOverlay_;    ///< Draws them.
-    std::unique_ptr<Runtime> rt_;
-    std::unique_ptr<InputPlayer> player_;       ///< Scripted input, when given.
+    std::unique_ptr<GlAdOverlay> adOverlay_;    ///< Draws the house adverts.
+    std::unique_ptr<AppSession> session_;       ///< The world, its scripted input and its adverts.
+    Runtime* rt_ = nullptr;                     ///< The session's runtime.
     TouchRouter router_;                        ///< Fingers, mouse and keys to pointer and joysticks.
     int frame_ = 0;                             ///< Frames run so far.
     double lastTick_ = 0.0;                     ///< Seconds (performance counter) of the last frame.

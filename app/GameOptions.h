@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+
 namespace orc {
 
 /// What `orcade` was asked to do.
@@ -24,10 +26,13 @@ struct GameOptions {
     std::string screenshot;       ///< PNG written after the last frame; empty: none.
 };
 
-/// Reads the arguments (without the program name); the one-line message when they are wrong.
-std::optional<std::string> parseGameOptions(const std::vector<std::string>& args, GameOptions& o);
+/// Reads the arguments (without the program name) into `o`; `message` gets the one-line
+/// message when they are wrong.
+CommandLineVerdict parseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& message);
 
-/// The usage line.
-const char* gameUsage();
+/// The usage: the synopsis, then one line per flag.
+std::string gameUsage();
+/// The version line.
+std::string gameVersion();
 
 } // namespace orc

@@ -9,9 +9,13 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     orc::GameOptions options;
-    if (auto bad = orc::parseGameOptions(args, options)) {
-        std::cerr << "orcade: " << *bad << "\n" << orc::gameUsage() << "\n";
-        return 2;
+    std::string bad;
+    switch (orc::parseGameOptions(args, options, bad)) {
+    case orc::CommandLineVerdict::Help: std::cout << orc::gameUsage(); return 0;
+    case orc::CommandLineVerdict::Version: std::cout << orc::gameVersion() << "\n"; return 0;
+    case orc::CommandLineVerdict::Unknown:
+    case orc::CommandLineVerdict::Bad: std::cerr << "orcade: " << bad << "\n" << orc::gameUsage(); return 2;
+    case orc::CommandLineVerdict::Run: break;
     }
     orc::Game game(std::move(options));
     if (int status = game.start()) return status;

@@ -6,9 +6,8 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 # The backends the headless engine leaves out: every source under a gl/, sdl/ or al/ folder.
 file(GLOB_RECURSE WINDOW_BACKEND_SOURCES CONFIGURE_DEPENDS
   engine/render/gl/*.cpp engine/platform/sdl/*.cpp engine/audio/al/*.cpp)
-add_library(orcade_window STATIC ${WINDOW_BACKEND_SOURCES}
-  app/Game.cpp app/GameOptions.cpp app/InputScript.cpp app/CommandLine.cpp)
-target_link_libraries(orcade_window PUBLIC orcade_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::OPENAL)
+add_library(orcade_window STATIC ${WINDOW_BACKEND_SOURCES} app/Game.cpp)
+target_link_libraries(orcade_window PUBLIC orcade_app orcade_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::OPENAL)
 
 add_executable(orcade app/orcade_main.cpp)
 target_link_libraries(orcade PRIVATE orcade_window orcade_game orcade_engine)

@@ -24,6 +24,7 @@ Runtime::~Runtime() {
     colliders_.clear();
     bodies_.clear();
     roots_.clear();
+    pendingBuilt_.reset();
 }
 
 // ---------------------------------------------------------------- frames
@@ -123,26 +124,43 @@ void Runtime::runPhysicsStep() {
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::loadScene(const std::string& name) { pendingScene_ = name; }
+void Runtime::loadScene(const std::string& name) {
+    pendingScene_ = name;
+    pendingBuilt_.reset();
+}
+
+void Runtime::loadScene(const std::string& name, std::vector<std::shared_ptr<Object>> built) {
+    pendingScene_ = name;
+    pendingBuilt_ = std::move(built);
+}
 
 void Runtime::carryOutSceneLoad() {
     if (!pendingScene_) return;
     const std::string name = *pendingScene_;
     pendingScene_.reset();
+    if (pendingBuilt_) {
+        auto roots = std::move(*pendingBuilt_);
+        pendingBuilt_.reset();
+        enterScene(name, roots);
+        return;
+    }
     if (auto err = loadSceneNow(name)) log("cannot load scene \"" + name + "\": " + *err);
 }
 
 std::optional<std::string> Runtime::loadSceneNow(const std::string& name) {
     auto built = buildSceneFromFile(*this, name);
     if (auto err = std::get_if<std::string>(&built)) return *err;
+    enterScene(name, std::get<std::vector<std::shared_ptr<Object>>>(built));
+    return std::nullopt;
+}
+
+void Runtime::enterScene(const std::string& name, std::vector<std::shared_ptr<Object>>& roots) {
     clearScene(true);
     sceneName_ = name;
-    auto& roots = std::get<std::vector<std::shared_ptr<Object>>>(built);
     // Objects of a loaded scene are made before this frame's start-ups.
     for (auto& r : roots) adoptRoot(r);
     for (auto& r : roots) awakeTree(*r);
     if (onSceneLoaded) onSceneLoaded(name);
-    return std::nullopt;
 }
 
 void Runtime::clearScene(bool keepSurvivors) {

@@ -61,6 +61,9 @@ public:
     // --- Scenes ---
     /// Asks for scene `name` to replace the current one at the start of the next frame.
     void loadScene(const std::string& name);
+    /// Same, with the scene's top-level objects already built from its file (a program checks
+    /// its first scene that way and need not build it twice).
+    void loadScene(const std::string& name, std::vector<std::shared_ptr<Object>> built);
     /// Loads scene `name` at once (the first scene of a run). Returns the loader's message on failure.
     std::optional<std::string> loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
@@ -181,6 +184,8 @@ private:
     };
 
     void carryOutSceneLoad();
+    /// Replaces the scene by `roots`, built from scene `name`.
+    void enterScene(const std::string& name, std::vector<std::shared_ptr<Object>>& roots);
     void rebuildStepLists();
     void runStartups();
     void runPhysicsStep();
@@ -203,6 +208,7 @@ private:
     std::vector<std::shared_ptr<Object>> roots_; ///< Top-level objects, in scene order.
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
+    std::optional<std::vector<std::shared_ptr<Object>>> pendingBuilt_; ///< The pending scene, built.
 
     uint64_t frameCount_ = 0;
     double deltaTime_ = 0.0;

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "app/SimOptions.h"
 #include "app/SimRunner.h"
 #include "engine/core/Registry.h"
 #include "tests/engine/core/RuntimeTestKit.h"
@@ -58,7 +59,8 @@ struct BadArgsCase {
     const char* name;
     std::vector<std::string> args;
     int status;
-    std::string says; ///< A piece of the message on stderr.
+    std::string says;   ///< A piece of the message on stderr.
+    bool usage = false; ///< The usage follows the message (a word that is no flag).
 };
 
 class SimBadArgs : public Sim, public ::testing::WithParamInterface<BadArgsCase> {};
@@ -71,15 +73,30 @@ TEST_P(SimBadArgs, ExitWithTheirStatusAndOneClearLine) {
     SimRun r = runIn(data, args);
     EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    std::string message = r.err;
+    const std::string usage = simUsage();
+    if (c.usage) {
+        ASSERT_GT(message.size(), usage.size()) << r.err;
+        EXPECT_EQ(message.substr(message.size() - usage.size()), usage) << "the usage follows: " << r.err;
+        message.resize(message.size() - usage.size());
+    }
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(linesWith(r, "dump").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     App, SimBadArgs,
     ::testing::Values(
-        BadArgsCase{"unknown flag", {"--scene", "main", "--bogus"}, 2, "--bogus"},
-        BadArgsCase{"a word without a flag", {"--scene", "main", "extra"}, 2, "extra"},
+        BadArgsCase{"unknown flag", {"--scene", "main", "--bogus"}, 2, "--bogus", true},
+        BadArgsCase{"a word without a flag", {"--scene", "main", "extra"}, 2, "extra", true},
+        BadArgsCase{"a value flag followed by a flag", {"--scene", "--frames", "3"}, 2, "--scene needs a value"},
+        BadArgsCase{"float pref beyond a float", {"--scene", "main", "--pref-float", "k=1e300"}, 2, "--pref-float"},
+        BadArgsCase{"float pref just beyond a float", {"--scene", "main", "--pref-float", "k=3.5e38"}, 2, "3.5e38"},
+        BadArgsCase{"float pref far beyond a float", {"--scene", "main", "--pref-float", "k=1e39"}, 2, "1e39"},
+        BadArgsCase{"float pref beyond a float below", {"--scene", "main", "--pref-float", "k=-1e300"}, 2, "-1e300"},
+        BadArgsCase{"float pref beyond a double", {"--scene", "main", "--pref-float", "k=1e400"}, 2, "1e400"},
+        BadArgsCase{"float pref infinite", {"--scene", "main", "--pref-float", "k=inf"}, 2, "--pref-float"},
+        BadArgsCase{"float pref not a number at all", {"--scene", "main", "--pref-float", "k=nan"}, 2, "--pref-float"},
         BadArgsCase{"no scene", {"--frames", "3"}, 2, "--scene"},
         BadArgsCase{"flag without its value", {"--scene", "main", "--frames"}, 2, "--frames"},
         BadArgsCase{"frames not a number", {"--scene", "main", "--frames", "ten"}, 2, "--frames"},
