@@ -37,6 +37,14 @@ private:
     uint64_t enabledFrame_ = 0; ///< Frame in which it became startable; starts from the next.
 };
 
+/// A class has a step when it declares its own: the base class's steps do nothing.
+template <class T> struct StepsOf<T, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
+    static constexpr uint8_t value =
+        (std::is_same_v<decltype(&T::update), void (Behaviour::*)()> ? 0 : kHasUpdate) |
+        (std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()> ? 0 : kHasFixedUpdate) |
+        (std::is_same_v<decltype(&T::onTrigger), void (Behaviour::*)(Collider&)> ? 0 : kHearsContacts);
+};
+
 template <class T> T* Object::add() {
     const std::string& name = typeNameOf<T>();
     return static_cast<T*>(addComponent(name));

@@ -32,6 +32,11 @@ public:
 
     /// True for behaviours (game code with steps).
     virtual bool isBehaviour() const { return false; }
+    /// True for components that keep something worked out from the object's world placement
+    /// (colliders keep their world box): they hear of every change through `transformChanged`.
+    virtual bool followsTransform() const { return false; }
+    /// Called when the object's world placement changed (it, or an object above it, moved).
+    virtual void transformChanged() {}
 
 protected:
     /// Called after the enabled flag changed.
@@ -40,6 +45,7 @@ protected:
 private:
     friend class Object;
     friend class Runtime;
+    friend class ObjectTree;
     friend class ComponentRegistry;
     friend class SceneBuilder;
     Object* object_ = nullptr;        ///< Owner; set when attached.

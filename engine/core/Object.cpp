@@ -69,12 +69,7 @@ bool Object::setParent(Object* newParent, bool keepWorld) {
     const Vec3 worldPos = transform_.position();
     const Quat worldRot = transform_.rotation();
     const Vec3 worldScale = transform_.lossyScale();
-    std::shared_ptr<Object> self = shared_from_this();
-    auto& from = parent_ ? parent_->children_ : runtime_.roots_;
-    from.erase(std::remove(from.begin(), from.end(), self), from.end());
-    parent_ = newParent;
-    if (newParent) newParent->children_.push_back(self);
-    else runtime_.roots_.push_back(self);
+    runtime_.tree().reparent(*this, newParent);
     if (keepWorld) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
@@ -115,8 +110,24 @@ bool Object::survivesSceneLoads() const {
 
 void Object::attach(std::shared_ptr<Component> c) {
     c->object_ = this;
+    if (c->followsTransform()) ++followers_;
+    if (inWorld_ && (c->type().steps & kHearsContacts)) runtime_.contactHandlerAdded();
     components_.push_back(std::move(c));
     if (inWorld_) runtime_.structureChanged();
+}
+
+void Object::detach(Component& component) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == &component; });
+    if (it == components_.end()) return;
+    if (component.followsTransform()) --followers_;
+    std::shared_ptr<Component> keep = *it; // its code may still be running
+    components_.erase(it);
+    if (inWorld_) runtime_.structureChanged();
+}
+
+void Object::tellFollowers() {
+    for (auto& c : components_)
+        if (c->followsTransform()) c->transformChanged();
 }
 
 Component* Object::addComponent(const std::string& typeName) {

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, placement, children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,12 +68,24 @@ public:
     /// Kept when another scene loads.
     bool survivesSceneLoads() const;
 
+    /// True when a component of this object follows its placement (see
+    /// `Component::followsTransform`).
+    bool watchesTransform() const { return followers_ != 0; }
+    /// Tells the components that follow this object's placement that it changed.
+    void transformChanged() {
+        if (followers_) tellFollowers();
+    }
+
 private:
     friend class Runtime;
+    friend class ObjectTree;
     friend class SceneBuilder;
     friend class Component;
     void attach(std::shared_ptr<Component> c);
+    /// Takes a component off this object now.
+    void detach(Component& c);
     void awakeTree();
+    void tellFollowers();
 
     Runtime& runtime_;
     Transform transform_{*this};
@@ -81,6 +94,7 @@ private:
     bool inWorld_ = false;     ///< Part of the runtime's tree (false while a file is being built).
     bool removing_ = false;
     bool survives_ = false;    ///< Marked to survive scene loads (top objects only).
+    uint16_t followers_ = 0;   ///< Components that follow the placement.
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;

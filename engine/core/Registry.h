@@ -161,9 +161,24 @@ struct ValidateContext {
     bool prefab = false;
 };
 
+/// Which steps a behaviour class has code for (flags of `TypeInfo::steps`): the frame loop
+/// leaves out the steps a class does not have, which would do nothing.
+enum StepFlags : uint8_t {
+    kHasUpdate = 1,        ///< Has a frame step.
+    kHasFixedUpdate = 2,   ///< Has a physics step.
+    kHearsContacts = 4,    ///< Has a contact handler.
+};
+
+/// The steps class T has code for; behaviours answer in Behaviour.h.
+template <class T, class Enable = void> struct StepsOf {
+    static constexpr uint8_t value = 0;
+};
+
 /// Everything the engine knows about one component type.
 struct TypeInfo {
     std::string name;                                   ///< Type name in scene files.
+    uint32_t index = 0;                                 ///< Dense number, in order of registration.
+    uint8_t steps = 0;                                  ///< StepFlags of the class.
     std::function<std::shared_ptr<Component>()> create; ///< A new instance with default values.
     std::vector<FieldInfo> fields;                      ///< In declaration order.
     std::unordered_map<std::string, MessageHandler> handlers; ///< Message name to handler.
@@ -228,6 +243,8 @@ public:
     const TypeInfo& add(const std::string& name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
+        info->index = static_cast<uint32_t>(byName_.size());
+        info->steps = StepsOf<T>::value;
         TypeInfo* raw = info.get();
         info->create = [raw]() -> std::shared_ptr<Component> {
             auto c = std::make_shared<T>();
@@ -245,6 +262,8 @@ public:
     const TypeInfo* find(const std::string& name) const;
     /// The registered name of a C++ class (by its typeid name).
     const std::string& nameOf(const char* typeidName) const;
+    /// Number of registered types (one more than the highest `TypeInfo::index`).
+    size_t count() const { return byName_.size(); }
     /// Every registered type name, sorted.
     std::vector<std::string> names() const;
 

@@ -1,6 +1,7 @@
 #pragma once
-// The world the game runs in: the object tree, the frame loop with its steps, scenes, time,
-// random numbers, the log and the services behind them. All mutable engine state lives here.
+// The world the game runs in: the frame loop with its steps, scenes, time, random numbers, the
+// log and the services behind them, over the object tree (ObjectTree.h). All mutable engine
+// state lives here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,9 +13,10 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Message.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/PhysicsService.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -22,7 +24,6 @@ namespace orc {
 
 class Behaviour;
 class Collider;
-class Rigidbody;
 class AdService;
 
 /// Physics step length in seconds of game time.
@@ -87,36 +88,29 @@ public:
     /// Keeps a top-level object (and what is below it) when another scene loads.
     void keepOnSceneLoad(Object* object);
     /// An active object with this name, not being removed, of any loaded scene; null if none.
-    Object* find(std::string_view name) const;
+    Object* find(std::string_view name) { return tree_.find(name); }
     /// Every such object, in scene order.
-    std::vector<Object*> findAll(std::string_view name) const;
+    std::vector<Object*> findAll(std::string_view name) { return tree_.findAll(name); }
     /// An active object with this tag; null if none.
-    Object* findWithTag(std::string_view tag) const;
+    Object* findWithTag(std::string_view tag) { return tree_.findWithTag(tag); }
     /// Top-level objects in scene order.
-    const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+    const std::vector<std::shared_ptr<Object>>& roots() const { return tree_.roots(); }
     /// Every object in scene order (depth first), active or not.
-    std::vector<Object*> allObjects() const;
+    std::vector<Object*> allObjects() const { return tree_.allObjects(); }
     /// Components of class T on active objects, in scene order.
-    template <class T> std::vector<T*> componentsOf() const {
-        std::vector<T*> out;
-        forEachActive([&](Object& o) {
-            for (auto& c : o.components())
-                if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        });
-        return out;
-    }
+    template <class T> ComponentList<T> componentsOf() { return tree_.componentsOf<T>(); }
     /// The first component of class T on an active object, or null.
-    template <class T> T* findComponent() const {
-        T* found = nullptr;
-        forEachActive([&](Object& o) {
-            if (found) return;
-            for (auto& c : o.components())
-                if (auto t = dynamic_cast<T*>(c.get())) { found = t; return; }
-        });
-        return found;
+    template <class T> T* findComponent() {
+        auto list = tree_.componentsOf<T>();
+        return list.empty() ? nullptr : list[0];
     }
-    /// Calls `fn` on every active object in scene order.
-    void forEachActive(const std::function<void(Object&)>& fn) const;
+    /// Calls `fn` on every active object in scene order. `fn` only looks: what it changes in
+    /// the tree is not seen by this walk.
+    template <class Fn> void forEachActive(Fn&& fn) {
+        for (Object* o : tree_.activeObjects()) fn(*o);
+    }
+    /// The object tree: ownership, lookups, copies, removals, step lists.
+    ObjectTree& tree() { return tree_; }
 
     // --- Messages ---
     /// Runs the handler `name` on every behaviour of `object` and of every active object below
@@ -144,7 +138,7 @@ public:
     /// The advertising service, or null when the game has none.
     AdService* ads() const { return config_.ads; }
     void setAds(AdService* ads) { config_.ads = ads; }
-    PhysicsWorld& physics() { return physics_; }
+    PhysicsService& physics() { return *physics_; }
     /// Screen size in pixels.
     Vec2 screen() const { return config_.screen; }
     void setScreen(const Vec2& size) { config_.screen = size; }
@@ -160,14 +154,18 @@ public:
 
     // --- Queries over the physics world ---
     /// Colliders that take part in physics now, in scene order.
-    const std::vector<Collider*>& liveColliders();
+    const std::vector<Collider*>& liveColliders() { return physics_->liveColliders(); }
     /// The nearest collider hit by a ray (triggers included) on the layers of `mask`.
     std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                  uint32_t mask = kDefaultRayMask);
+                                  uint32_t mask = kDefaultRayMask) {
+        return physics_->raycast(origin, direction, maxDistance, mask);
+    }
 
     // --- Used by the engine's own parts ---
     /// Marks the cached step lists stale after the tree or a component set changed.
-    void structureChanged() { structureDirty_ = true; }
+    void structureChanged() { tree_.changed(); }
+    /// Called when a component with a contact handler joins an object in the world.
+    void contactHandlerAdded() { ++handlersAdded_; }
     /// Adds a fully built top-level object made outside the runtime (by the scene loader).
     void adoptRoot(std::shared_ptr<Object> root);
     /// Runs the creation steps of an object tree that just entered the world.
@@ -177,25 +175,16 @@ public:
 
 private:
     friend class Object;
-    struct PendingRemoval {
-        std::weak_ptr<Object> object;
-        std::weak_ptr<Component> component;
-        double due; ///< Game clock when it comes due; -1: end of the current frame.
-    };
 
     void carryOutSceneLoad();
     /// Replaces the scene by `roots`, built from scene `name`.
     void enterScene(const std::string& name, std::vector<std::shared_ptr<Object>>& roots);
-    void rebuildStepLists();
     void runStartups();
     void runPhysicsStep();
-    void runRemovals();
-    void removeNow(Object* object);
-    void removeNow(Component* component);
-    void scheduleRemoval(std::weak_ptr<Object> o, std::weak_ptr<Component> c, bool removing, float delay);
-    void clearScene(bool keepSurvivors);
-    std::shared_ptr<Object> copyTree(Object& source);
-    Object* enterCopy(std::shared_ptr<Object> root, Object* parent);
+    /// Hands this step's pairs on to their handlers.
+    void notifyContacts();
+    /// Runs each handler of `self`'s object with `other`.
+    void notify(Object& self, Collider& other);
 
     RuntimeConfig config_;
     std::unique_ptr<PrefStore> ownPrefs_;
@@ -205,7 +194,6 @@ private:
     PlatformServices* platform_;
     AudioDevice* audio_;
 
-    std::vector<std::shared_ptr<Object>> roots_; ///< Top-level objects, in scene order.
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
     std::optional<std::vector<std::shared_ptr<Object>>> pendingBuilt_; ///< The pending scene, built.
@@ -220,15 +208,13 @@ private:
 
     Random random_;
     Input input_;
-    PhysicsWorld physics_;
+    std::unique_ptr<PhysicsService> physics_; ///< Made before the tree, gone after it.
+    ObjectTree tree_{*this};
 
-    bool structureDirty_ = true;
-    std::vector<Behaviour*> behaviours_;   ///< Behaviours of active objects, in scene order.
-    std::vector<Collider*> colliders_;     ///< Colliders of active objects, in scene order.
-    std::vector<Rigidbody*> bodies_;       ///< Rigid bodies of active objects.
-    std::vector<Collider*> live_;          ///< Scratch: colliders live in this physics step.
-    std::vector<std::pair<Collider*, Collider*>> contacts_; ///< Scratch: this step's contacts.
-    std::vector<PendingRemoval> removals_;
+    uint64_t handlersAdded_ = 0;            ///< Contact handlers that joined objects, ever.
+    std::vector<Behaviour*> stepping_;      ///< Scratch: the behaviours of one pass.
+    std::vector<Contact> contacts_;         ///< Scratch: this step's contacts.
+    std::vector<Contact> quiet_;            ///< Scratch: pairs a step left out.
 };
 
 } // namespace orc

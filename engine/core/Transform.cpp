@@ -13,9 +13,31 @@ Mat4 Transform::localMatrix() const {
     return m;
 }
 
-Mat4 Transform::localToWorld() const {
+void Transform::recompute() const {
+    // Parents first; each value is the parent's kept value combined with the local one, the
+    // same products in the same order as working them out from the top each time.
     const Object* p = owner_.parent();
-    return p ? p->transform().localToWorld() * localMatrix() : localMatrix();
+    if (p) {
+        const Transform& pt = p->transform();
+        pt.refresh();
+        world_ = pt.world_ * localMatrix();
+        worldRotation_ = glm::normalize(parentRotation() * localRotation_);
+        worldScale_ = pt.worldScale_ * localScale_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+}
+
+void Transform::changed() {
+    // A stale transform has stale children already (they were marked with it, and a child is
+    // only worked out after its parent), so the walk stops there.
+    if (stale_) return;
+    stale_ = true;
+    owner_.transformChanged();
+    for (auto& c : owner_.children()) c->transform().changed();
 }
 
 Vec3 Transform::position() const {
@@ -26,6 +48,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) {
     const Object* p = owner_.parent();
     localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
+    changed();
 }
 
 Quat Transform::parentRotation() const {
@@ -35,19 +58,10 @@ Quat Transform::parentRotation() const {
     return glm::normalize(q);
 }
 
-Quat Transform::rotation() const {
-    if (!owner_.parent()) return localRotation_;
-    return glm::normalize(parentRotation() * localRotation_);
-}
-
 void Transform::setRotation(const Quat& world) {
     // Rotations are unit quaternions, so the conjugate is the inverse.
     localRotation_ = glm::normalize(owner_.parent() ? glm::conjugate(parentRotation()) * world : world);
-}
-
-Vec3 Transform::lossyScale() const {
-    const Object* p = owner_.parent();
-    return p ? p->transform().lossyScale() * localScale_ : localScale_;
+    changed();
 }
 
 void Transform::translate(const Vec3& offset, Space space) {
@@ -61,6 +75,7 @@ void Transform::rotate(const Vec3& degrees, Space space) {
     else {
         const Quat parent = owner_.parent() ? parentRotation() : Quat(1, 0, 0, 0);
         localRotation_ = glm::normalize(glm::conjugate(parent) * q * parent * localRotation_);
+        changed();
     }
 }
 

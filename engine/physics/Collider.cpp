@@ -4,50 +4,55 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace orc {
+
+Collider::~Collider() {
+    if (world_) world_->forget(*this);
+}
 
 bool Collider::live() const {
     const Object* o = object();
     return enabled() && !removing() && o && !o->removing() && o->activeInHierarchy();
 }
 
-namespace {
+void Collider::transformChanged() {
+    stale_ = true;
+    if (world_) world_->moved(*this);
+}
 
-glm::mat3 unitAxes(const Quat& q) { return glm::mat3_cast(q); }
-
-} // namespace
+void Collider::refresh() const {
+    compute(box_, radius_);
+    shapeCenter_ = center;
+    shapeExtent_ = extent();
+    stale_ = false;
+}
 
 void BoxCollider::declare(TypeBuilder<BoxCollider>& b) {
     b.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &BoxCollider::isTrigger);
 }
 
-WorldBox BoxCollider::worldBox() const {
+void BoxCollider::compute(WorldBox& w, float& r) const {
     const Transform& t = object()->transform();
     const Vec3 s = t.lossyScale();
-    WorldBox w;
     w.center = t.transformPoint(center);
     w.half = glm::abs(size * s) * 0.5f;
-    w.axes = unitAxes(t.rotation());
-    return w;
+    w.axes = glm::mat3_cast(t.rotation());
+    r = 0.0f;
 }
 
 void SphereCollider::declare(TypeBuilder<SphereCollider>& b) {
     b.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius).field("isTrigger", &SphereCollider::isTrigger);
 }
 
-float SphereCollider::worldRadius() const {
-    const Vec3 s = glm::abs(object()->transform().lossyScale());
-    return std::abs(radius) * std::max({s.x, s.y, s.z});
-}
-
-WorldBox SphereCollider::worldBox() const {
+void SphereCollider::compute(WorldBox& w, float& r) const {
     const Transform& t = object()->transform();
-    WorldBox w;
+    const Vec3 s = glm::abs(t.lossyScale());
+    r = std::abs(radius) * std::max({s.x, s.y, s.z});
     w.center = t.transformPoint(center);
-    w.half = Vec3(worldRadius());
+    w.half = Vec3(r);
     w.axes = glm::mat3(1.0f);
-    return w;
 }
 
 void Rigidbody::declare(TypeBuilder<Rigidbody>& b) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 
 namespace orc {
@@ -89,26 +91,28 @@ bool sphereBox(const Vec3& c, float r, const WorldBox& b, Vec3* push) {
 }
 
 /// Overlap of two colliders whose world boxes are given; `push` separates `a` from `b`.
-bool shapesOverlap(const Collider& a, const WorldBox& wa, const Collider& b, const WorldBox& wb, Vec3* push) {
-    if (a.isSphere() && b.isSphere()) {
+/// Overlap of two shapes given as world boxes (and world radii for spheres); `push` separates
+/// `a` from `b`.
+bool shapesOverlap(bool sphereA, float ra, const WorldBox& wa, bool sphereB, float rb, const WorldBox& wb, Vec3* push) {
+    if (sphereA && sphereB) {
         const Vec3 d = wa.center - wb.center;
-        const float r = a.worldRadius() + b.worldRadius();
+        const float r = ra + rb;
         const float dist = glm::length(d);
         if (dist > r) return false;
         if (push) *push = (dist > 1e-6f ? d / dist : Vec3(1, 0, 0)) * (r - dist);
         return true;
     }
-    if (a.isSphere()) return sphereBox(wa.center, a.worldRadius(), wb, push);
-    if (b.isSphere()) {
-        const bool hit = sphereBox(wb.center, b.worldRadius(), wa, push);
+    if (sphereA) return sphereBox(wa.center, ra, wb, push);
+    if (sphereB) {
+        const bool hit = sphereBox(wb.center, rb, wa, push);
         if (hit && push) *push = -*push;
         return hit;
     }
     return boxesOverlap(wa, wb, push);
 }
 
-bool shapesOverlap(const Collider& a, const Collider& b, Vec3* push) {
-    return shapesOverlap(a, a.worldBox(), b, b.worldBox(), push);
+bool shapesOverlap(const Collider& a, const WorldBox& wa, const Collider& b, const WorldBox& wb, Vec3* push) {
+    return shapesOverlap(a.isSphere(), a.worldRadius(), wa, b.isSphere(), b.worldRadius(), wb, push);
 }
 
 /// True when the world-axis bounds of two boxes meet.
@@ -118,103 +122,310 @@ bool boundsMeet(const WorldBox& a, const WorldBox& b) {
     return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
 }
 
-} // namespace
-
-bool PhysicsWorld::overlap(const Collider& a, const Collider& b) { return shapesOverlap(a, b, nullptr); }
-
-void PhysicsWorld::findContacts(const std::vector<Collider*>& colliders,
-                                std::vector<std::pair<Collider*, Collider*>>& out) {
-    out.clear();
-    entries_.clear();
-    entries_.reserve(colliders.size());
-    for (uint32_t i = 0; i < colliders.size(); ++i) {
-        Collider* c = colliders[i];
-        const WorldBox w = c->worldBox();
-        const Vec3 h = worldHalfExtents(w);
-        entries_.push_back({w.center - h, w.center + h, c, i, c->isTrigger, 0, 0});
-    }
-    std::vector<std::pair<uint32_t, uint32_t>>& found = found_;
-    found.clear();
-    auto test = [&](const Entry& a, const Entry& b) {
-        if (!a.trigger && !b.trigger) return;
-        if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z ||
-            b.lo.z > a.hi.z)
-            return;
-        if (a.c->object() == b.c->object()) return;
-        if (!shapesOverlap(*a.c, *b.c, nullptr)) return;
-        found.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
-    };
-
-    // A grid of square cells on the ground plane (levels are flat), sized by a typical
-    // collider, so each collider meets only its neighbours. Colliders spanning many cells (the
-    // ground, long walls) are few; they are tested against everything instead.
-    if (entries_.empty()) return;
-    extents_.clear();
-    for (auto& e : entries_) extents_.push_back(std::max(e.hi.x - e.lo.x, e.hi.z - e.lo.z));
-    std::nth_element(extents_.begin(), extents_.begin() + extents_.size() / 2, extents_.end());
-    const float cell = std::clamp(extents_[extents_.size() / 2] * 2.0f, 0.5f, 64.0f);
-    cells_.clear();
-    large_.clear();
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        const auto cx0 = static_cast<int32_t>(std::floor(e.lo.x / cell));
-        const auto cx1 = static_cast<int32_t>(std::floor(e.hi.x / cell));
-        const auto cz0 = static_cast<int32_t>(std::floor(e.lo.z / cell));
-        const auto cz1 = static_cast<int32_t>(std::floor(e.hi.z / cell));
-        e.cellX = cx0;
-        e.cellZ = cz0;
-        if (static_cast<int64_t>(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > 16) {
-            large_.push_back(i);
-            continue;
-        }
-        for (int32_t x = cx0; x <= cx1; ++x)
-            for (int32_t z = cz0; z <= cz1; ++z) cells_.push_back({cellKey(x, z), i});
-    }
-    std::sort(cells_.begin(), cells_.end());
-    for (size_t runStart = 0; runStart < cells_.size();) {
-        size_t runEnd = runStart;
-        while (runEnd < cells_.size() && cells_[runEnd].first == cells_[runStart].first) ++runEnd;
-        for (size_t i = runStart; i < runEnd; ++i) {
-            const Entry& a = entries_[cells_[i].second];
-            for (size_t j = i + 1; j < runEnd; ++j) {
-                const Entry& b = entries_[cells_[j].second];
-                // Two colliders sharing several cells meet once: in the first cell of both.
-                if (cellKey(std::max(a.cellX, b.cellX), std::max(a.cellZ, b.cellZ)) != cells_[i].first) continue;
-                test(a, b);
-            }
-        }
-        runStart = runEnd;
-    }
-    std::vector<bool> isLarge(entries_.size(), false);
-    for (uint32_t l : large_) isLarge[l] = true;
-    for (uint32_t l : large_)
-        for (uint32_t i = 0; i < entries_.size(); ++i)
-            if (i != l && (!isLarge[i] || i > l)) test(entries_[l], entries_[i]);
-
-    // Scene order, whatever the grid found first: runs repeat exactly.
-    std::sort(found.begin(), found.end());
-    out.reserve(found.size());
-    for (auto [x, y] : found) out.emplace_back(colliders[x], colliders[y]);
+/// The grid cell holding coordinate `v`, or false when it lies beyond the grid's range (or is
+/// not a number): never a cast of a value an int cannot hold.
+bool cellOf(double v, int32_t& cell) {
+    const double c = std::floor(v / PhysicsWorld::kCell);
+    if (!(c >= -PhysicsWorld::kMaxCellIndex && c <= PhysicsWorld::kMaxCellIndex)) return false;
+    cell = static_cast<int32_t>(c);
+    return true;
 }
 
-void PhysicsWorld::moveBodies(const std::vector<Rigidbody*>& bodies, const std::vector<Collider*>& colliders, float dt) {
-    for (Rigidbody* body : bodies) {
+/// The cell holding `v`, brought into [lo, hi] (a coordinate beyond the range counts as its end).
+int32_t clampedCell(double v, int32_t lo, int32_t hi) {
+    const double c = std::floor(v / PhysicsWorld::kCell);
+    if (!(c >= lo)) return c > hi ? hi : lo; // NaN counts as the low end
+    if (c > hi) return hi;
+    return static_cast<int32_t>(c);
+}
+
+/// Slack added round a query: a test that passes by rounding at a cell's edge still finds
+/// its collider in the cells looked at.
+double slack(double a, double b) { return 1e-3 + 1e-6 * std::max(std::abs(a), std::abs(b)); }
+
+} // namespace
+
+bool PhysicsWorld::overlap(const Collider& a, const Collider& b) {
+    return shapesOverlap(a, a.worldBox(), b, b.worldBox(), nullptr);
+}
+
+std::unique_ptr<PhysicsService> makePhysicsWorld(Runtime& runtime) { return std::make_unique<PhysicsWorld>(runtime); }
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) { buckets_.resize(1024); }
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& p : proxies_)
+        if (p.c) p.c->world_ = nullptr;
+}
+
+bool PhysicsWorld::live(const Collider& collider) const { return collider.live(); }
+
+// ---------------------------------------------------------------- the grid
+
+void PhysicsWorld::moved(Collider& c) {
+    Proxy& p = proxies_[c.proxy_];
+    if (p.queued) return;
+    p.queued = true;
+    moved_.push_back(c.proxy_);
+}
+
+void PhysicsWorld::forget(Collider& c) { release(c.proxy_); }
+
+void PhysicsWorld::release(uint32_t slot) {
+    Proxy& p = proxies_[slot];
+    if (!p.c) return;
+    unplace(slot);
+    p.c->world_ = nullptr;
+    p = Proxy{};
+    free_.push_back(slot);
+}
+
+void PhysicsWorld::place(uint32_t slot) {
+    Proxy& p = proxies_[slot];
+    const WorldBox& w = p.c->worldBox();
+    const Vec3 h = worldHalfExtents(w);
+    p.lo = w.center - h;
+    p.hi = w.center + h;
+    int32_t x0, z0, x1, z1;
+    const bool inRange = cellOf(p.lo.x, x0) && cellOf(p.hi.x, x1) && cellOf(p.lo.z, z0) && cellOf(p.hi.z, z1);
+    const bool small = inRange && static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxSpan;
+    if (!small) {
+        if (!p.apart) {
+            if (p.x1 >= p.x0) unplace(slot);
+            p.apart = true;
+            p.apartAt = static_cast<uint32_t>(apart_.size());
+            apart_.push_back(slot);
+        }
+        return;
+    }
+    if (!p.apart && x0 == p.x0 && z0 == p.z0 && x1 == p.x1 && z1 == p.z1) return; // same cells
+    unplace(slot);
+    p.x0 = x0;
+    p.z0 = z0;
+    p.x1 = x1;
+    p.z1 = z1;
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t z = z0; z <= z1; ++z) bucket(x, z).push_back(slot);
+    listed_ += static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(z1 - z0 + 1);
+    minX_ = std::min(minX_, x0);
+    minZ_ = std::min(minZ_, z0);
+    maxX_ = std::max(maxX_, x1);
+    maxZ_ = std::max(maxZ_, z1);
+    if (maxX_ < minX_ || maxZ_ < minZ_) { // the first placed
+        minX_ = x0;
+        minZ_ = z0;
+        maxX_ = x1;
+        maxZ_ = z1;
+    }
+    if (listed_ > buckets_.size() * 2) growBuckets();
+}
+
+void PhysicsWorld::unplace(uint32_t slot) {
+    Proxy& p = proxies_[slot];
+    if (p.apart) {
+        const uint32_t last = apart_.back();
+        apart_[p.apartAt] = last;
+        proxies_[last].apartAt = p.apartAt;
+        apart_.pop_back();
+        p.apart = false;
+        return;
+    }
+    for (int32_t x = p.x0; x <= p.x1; ++x)
+        for (int32_t z = p.z0; z <= p.z1; ++z) {
+            auto& b = bucket(x, z);
+            auto it = std::find(b.begin(), b.end(), slot);
+            if (it != b.end()) {
+                *it = b.back();
+                b.pop_back();
+                --listed_;
+            }
+        }
+    p.x0 = p.z0 = 0;
+    p.x1 = p.z1 = -1;
+}
+
+void PhysicsWorld::growBuckets() {
+    for (auto& b : buckets_) b.clear();
+    buckets_.resize(buckets_.size() * 2);
+    for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+        const Proxy& p = proxies_[slot];
+        if (!p.c || p.apart) continue;
+        for (int32_t x = p.x0; x <= p.x1; ++x)
+            for (int32_t z = p.z0; z <= p.z1; ++z) bucket(x, z).push_back(slot);
+    }
+}
+
+void PhysicsWorld::resync() {
+    ++syncs_;
+    colliders_.clear();
+    uint32_t order = 0;
+    for (Collider* c : runtime_.tree().componentsOf<Collider>()) {
+        colliders_.push_back(c);
+        if (!c->world_) {
+            uint32_t slot;
+            if (!free_.empty()) {
+                slot = free_.back();
+                free_.pop_back();
+            } else {
+                slot = static_cast<uint32_t>(proxies_.size());
+                proxies_.emplace_back();
+            }
+            proxies_[slot].c = c;
+            c->world_ = this;
+            c->proxy_ = slot;
+            place(slot);
+        }
+        Proxy& p = proxies_[c->proxy_];
+        p.seen = syncs_;
+        p.order = order++;
+    }
+    // Colliders no longer on an active object leave the grid (they come back when it does).
+    for (uint32_t slot = 0; slot < proxies_.size(); ++slot)
+        if (proxies_[slot].c && proxies_[slot].seen != syncs_) release(slot);
+    syncedChanges_ = runtime_.tree().changes();
+}
+
+void PhysicsWorld::update() {
+    if (runtime_.tree().changes() != syncedChanges_) resync();
+    for (size_t i = 0; i < moved_.size(); ++i) {
+        const uint32_t slot = moved_[i];
+        Proxy& p = proxies_[slot];
+        p.queued = false;
+        if (p.c) place(slot);
+    }
+    moved_.clear();
+}
+
+template <class Fn> void PhysicsWorld::query(const Vec3& lo, const Vec3& hi, Fn&& fn) {
+    ++stamp_;
+    auto meet = [&](uint32_t slot) {
+        Proxy& p = proxies_[slot];
+        if (p.stamp == stamp_) return;
+        p.stamp = stamp_;
+        fn(slot);
+    };
+    if (maxX_ >= minX_) {
+        const double mx = slack(lo.x, hi.x), mz = slack(lo.z, hi.z);
+        const int32_t x0 = clampedCell(lo.x - mx, minX_, maxX_), x1 = clampedCell(hi.x + mx, minX_, maxX_);
+        const int32_t z0 = clampedCell(lo.z - mz, minZ_, maxZ_), z1 = clampedCell(hi.z + mz, minZ_, maxZ_);
+        const bool outside = hi.x + mx < minX_ * double(kCell) || lo.x - mx > (maxX_ + 1.0) * kCell ||
+                             hi.z + mz < minZ_ * double(kCell) || lo.z - mz > (maxZ_ + 1.0) * kCell;
+        const int64_t cells = static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1);
+        if (outside) {
+            // Nothing of the grid lies there.
+        } else if (cells > static_cast<int64_t>(listed_) + 64) {
+            // Wider than the grid holds: looking at every collider is cheaper.
+            for (uint32_t slot = 0; slot < proxies_.size(); ++slot)
+                if (proxies_[slot].c && !proxies_[slot].apart) meet(slot);
+        } else {
+            for (int32_t x = x0; x <= x1; ++x)
+                for (int32_t z = z0; z <= z1; ++z)
+                    for (uint32_t slot : bucket(x, z)) meet(slot);
+        }
+    }
+    for (size_t i = 0; i < apart_.size(); ++i) meet(apart_[i]);
+}
+
+template <class Fn> bool PhysicsWorld::queryRay(const Vec3& origin, const Vec3& dir, float length, Fn&& fn) {
+    ++stamp_;
+    auto meet = [&](uint32_t slot) {
+        Proxy& p = proxies_[slot];
+        if (p.stamp == stamp_) return;
+        p.stamp = stamp_;
+        fn(slot);
+    };
+    if (maxX_ >= minX_) {
+        // The part of the segment over the cells in use, found in doubles.
+        const double bx0 = minX_ * double(kCell) - 1.0, bx1 = (maxX_ + 1.0) * kCell + 1.0;
+        const double bz0 = minZ_ * double(kCell) - 1.0, bz1 = (maxZ_ + 1.0) * kCell + 1.0;
+        double t0 = 0.0, t1 = length;
+        auto clip = [&](double o, double d, double lo, double hi) {
+            if (std::abs(d) < 1e-12) return o >= lo && o <= hi;
+            double a = (lo - o) / d, b = (hi - o) / d;
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            return t0 <= t1;
+        };
+        if (clip(origin.x, dir.x, bx0, bx1) && clip(origin.z, dir.z, bz0, bz1)) {
+            const double ax = origin.x + dir.x * t0, az = origin.z + dir.z * t0;
+            const double bx = origin.x + dir.x * t1, bz = origin.z + dir.z * t1;
+            const double m = slack(std::max(std::abs(ax), std::abs(bx)), std::max(std::abs(az), std::abs(bz)));
+            const double xlo = std::min(ax, bx), xhi = std::max(ax, bx);
+            const int32_t cx0 = clampedCell(xlo - m, minX_, maxX_), cx1 = clampedCell(xhi + m, minX_, maxX_);
+            const int64_t limit = static_cast<int64_t>(listed_) + 64;
+            if (cx1 - cx0 + 1 > limit) return false;
+            int64_t cells = 0;
+            for (int32_t cx = cx0; cx <= cx1; ++cx) {
+                // The stretch of the segment over this column of cells, and the rows it crosses.
+                double zlo = std::min(az, bz), zhi = std::max(az, bz);
+                if (xhi - xlo > 1e-9) {
+                    const double xa = std::max(xlo, cx * double(kCell) - m), xb = std::min(xhi, (cx + 1.0) * kCell + m);
+                    const double slope = (bz - az) / (bx - ax);
+                    const double za = az + (xa - ax) * slope, zb = az + (xb - ax) * slope;
+                    zlo = std::min(za, zb);
+                    zhi = std::max(za, zb);
+                }
+                const int32_t cz0 = clampedCell(zlo - m, minZ_, maxZ_), cz1 = clampedCell(zhi + m, minZ_, maxZ_);
+                cells += cz1 - cz0 + 1;
+                if (cells > limit) return false;
+                for (int32_t cz = cz0; cz <= cz1; ++cz)
+                    for (uint32_t slot : bucket(cx, cz)) meet(slot);
+            }
+        }
+    }
+    for (size_t i = 0; i < apart_.size(); ++i) meet(apart_[i]);
+    return true;
+}
+
+// ---------------------------------------------------------------- steps
+
+const std::vector<Collider*>& PhysicsWorld::liveColliders() {
+    update();
+    live_.clear();
+    for (Collider* c : colliders_)
+        if (c->live()) live_.push_back(c);
+    return live_;
+}
+
+void PhysicsWorld::step(float dt, std::vector<Contact>& contacts) {
+    update();
+    moveBodies(dt);
+    findContacts(contacts);
+}
+
+void PhysicsWorld::moveBodies(float dt) {
+    for (Rigidbody* body : runtime_.tree().componentsOf<Rigidbody>()) {
         if (!body->enabled() || body->removing() || body->isKinematic) continue;
         Object* o = body->object();
         if (!o->activeInHierarchy() || o->removing()) continue;
         Transform& t = o->transform();
         if (body->velocity != Vec3(0.0f)) t.setPosition(t.position() + body->velocity * dt);
-        std::vector<Collider*> own;
+        own_.clear();
         for (auto& c : o->components())
-            if (auto col = dynamic_cast<Collider*>(c.get()); col && col->live() && !col->isTrigger) own.push_back(col);
-        if (own.empty()) continue;
+            if (auto col = dynamic_cast<Collider*>(c.get()); col && col->live() && !col->isTrigger) own_.push_back(col);
+        if (own_.empty()) continue;
+        // The walls near the body, in scene order, from position `after` on.
+        auto gather = [&](const WorldBox& wm, int64_t after) {
+            candidates_.clear();
+            const Vec3 h = worldHalfExtents(wm);
+            query(wm.center - h, wm.center + h, [&](uint32_t slot) {
+                const Proxy& p = proxies_[slot];
+                if (static_cast<int64_t>(p.order) > after && !p.c->isTrigger && p.c->live()) candidates_.push_back(slot);
+            });
+            std::sort(candidates_.begin(), candidates_.end(),
+                      [&](uint32_t a, uint32_t b) { return proxies_[a].order < proxies_[b].order; });
+        };
         // A few rounds settle a body pressed into a corner.
         for (int round = 0; round < 4; ++round) {
             bool moved = false;
-            for (Collider* mine : own) {
+            for (Collider* mine : own_) {
                 WorldBox wm = mine->worldBox();
-                for (Collider* wall : colliders) {
-                    if (wall->isTrigger || wall->object() == o || wall->object()->isUnder(o)) continue;
+                gather(wm, -1);
+                for (size_t i = 0; i < candidates_.size(); ++i) {
+                    const Proxy& p = proxies_[candidates_[i]];
+                    Collider* wall = p.c;
+                    if (wall->object() == o || wall->object()->isUnder(o)) continue;
                     const WorldBox ww = wall->worldBox();
                     if (!boundsMeet(wm, ww)) continue;
                     Vec3 push;
@@ -223,6 +434,10 @@ void PhysicsWorld::moveBodies(const std::vector<Rigidbody*>& bodies, const std::
                     t.setPosition(t.position() + push);
                     wm = mine->worldBox();
                     moved = true;
+                    // The body stands elsewhere now: the walls after this one, near it there.
+                    update();
+                    gather(wm, p.order);
+                    i = static_cast<size_t>(-1);
                 }
             }
             if (!moved) break;
@@ -230,25 +445,109 @@ void PhysicsWorld::moveBodies(const std::vector<Rigidbody*>& bodies, const std::
     }
 }
 
-std::optional<RayHit> PhysicsWorld::raycast(const std::vector<Collider*>& colliders, const Vec3& origin,
-                                            const Vec3& direction, float maxDistance, uint32_t mask) const {
+Contact PhysicsWorld::contactOf(const Entry& a, const Entry& b) {
+    const Entry& first = a.order < b.order ? a : b;
+    const Entry& second = a.order < b.order ? b : a;
+    return {first.c, second.c, first.object, second.object, (uint64_t{first.order} << 32) | second.order};
+}
+
+void PhysicsWorld::findContacts(std::vector<Contact>& out) {
+    out.clear();
+    update();
+    entries_.clear();
+    for (Collider* c : colliders_) {
+        Proxy& p = proxies_[c->proxy_];
+        p.entry = -1;
+        if (!c->live()) continue;
+        const WorldBox& w = c->worldBox();
+        const Vec3 h = worldHalfExtents(w);
+        const Vec3 lo = w.center - h, hi = w.center + h;
+        // A field changed by code moves the box without a move of the object.
+        if (lo != p.lo || hi != p.hi) place(c->proxy_);
+        bool hears = false;
+        for (auto& comp : c->object()->components())
+            if (comp->type().steps & kHearsContacts) hears = true;
+        p.entry = static_cast<int32_t>(entries_.size());
+        entries_.push_back({lo, hi, w, c->worldRadius(), c, c->object(), c->proxy_, p.order, c->isTrigger, hears,
+                            c->isSphere()});
+    }
+    found_.clear();
+    auto test = [&](const Entry& a, const Entry& b) {
+        if (!a.trigger && !b.trigger) return;
+        if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z ||
+            b.lo.z > a.hi.z)
+            return;
+        if (a.object == b.object) return;
+        if (!shapesOverlap(a.sphere, a.radius, a.box, b.sphere, b.radius, b.box, nullptr)) return;
+        found_.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
+    };
+    // Only pairs with a handler to hear them: each listening collider meets its neighbours
+    // (every collider, when it is one of those kept apart).
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& a = entries_[i];
+        if (!a.hears) continue;
+        auto meet = [&](const Entry& b) {
+            if (&b == &a || (b.hears && b.order < a.order)) return; // met from b's side
+            test(a, b);
+        };
+        if (proxies_[a.proxy].apart) {
+            for (const Entry& b : entries_) meet(b);
+        } else {
+            query(a.lo, a.hi, [&](uint32_t slot) {
+                const int32_t e = proxies_[slot].entry;
+                if (e >= 0) meet(entries_[static_cast<size_t>(e)]);
+            });
+        }
+    }
+    // Scene order, whatever the grid found first: runs repeat exactly.
+    std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+    std::vector<int32_t>& byOrder = byOrder_;
+    byOrder.assign(colliders_.size(), -1);
+    for (size_t i = 0; i < entries_.size(); ++i) byOrder[entries_[i].order] = static_cast<int32_t>(i);
+    for (auto [x, y] : found_) out.push_back(contactOf(entries_[byOrder[x]], entries_[byOrder[y]]));
+}
+
+void PhysicsWorld::quietContacts(std::vector<Contact>& out) {
+    // Rare (a handler added a handler mid-step): every pair of two silent colliders.
+    out.clear();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        for (size_t j = i + 1; j < entries_.size(); ++j) {
+            const Entry& a = entries_[i];
+            const Entry& b = entries_[j];
+            if (a.hears || b.hears || (!a.trigger && !b.trigger) || a.object == b.object) continue;
+            if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z ||
+                b.lo.z > a.hi.z)
+                continue;
+            if (!shapesOverlap(a.sphere, a.radius, a.box, b.sphere, b.radius, b.box, nullptr)) continue;
+            out.push_back(contactOf(a, b));
+        }
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            uint32_t mask) {
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return std::nullopt;
     const Vec3 dir = direction / len;
+    update();
     std::optional<RayHit> best;
-    for (Collider* c : colliders) {
+    uint32_t bestOrder = 0;
+    auto consider = [&](uint32_t slot) {
+        const Proxy& p = proxies_[slot];
+        Collider* c = p.c;
         const int layer = c->object()->layer;
-        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
-        const WorldBox w = c->worldBox();
+        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return;
+        if (!c->live()) return;
+        const WorldBox& w = c->worldBox();
         float tHit;
         if (c->isSphere()) {
             const float r = c->worldRadius();
             const Vec3 m = origin - w.center;
             const float b = glm::dot(m, dir);
             const float cc = glm::dot(m, m) - r * r;
-            if (cc <= 0.0f) continue; // starts inside: not met
+            if (cc <= 0.0f) return; // starts inside: not met
             const float disc = b * b - cc;
-            if (b > 0.0f || disc < 0.0f) continue;
+            if (b > 0.0f || disc < 0.0f) return;
             tHit = -b - std::sqrt(disc);
         } else {
             const glm::mat3 inv = glm::transpose(w.axes);
@@ -256,24 +555,31 @@ std::optional<RayHit> PhysicsWorld::raycast(const std::vector<Collider*>& collid
             const Vec3 d = inv * dir;
             float tMin = -std::numeric_limits<float>::max();
             float tMax = std::numeric_limits<float>::max();
-            bool miss = false;
-            for (int i = 0; i < 3 && !miss; ++i) {
+            for (int i = 0; i < 3; ++i) {
                 if (std::abs(d[i]) < 1e-9f) {
-                    if (o[i] < -w.half[i] || o[i] > w.half[i]) miss = true;
+                    if (o[i] < -w.half[i] || o[i] > w.half[i]) return;
                 } else {
                     float t1 = (-w.half[i] - o[i]) / d[i];
                     float t2 = (w.half[i] - o[i]) / d[i];
                     if (t1 > t2) std::swap(t1, t2);
                     tMin = std::max(tMin, t1);
                     tMax = std::min(tMax, t2);
-                    if (tMin > tMax) miss = true;
+                    if (tMin > tMax) return;
                 }
             }
-            if (miss || tMin < 0.0f) continue; // behind, or starts inside: not met
+            if (tMin < 0.0f) return; // behind, or starts inside: not met
             tHit = tMin;
         }
-        if (tHit > maxDistance) continue;
-        if (!best || tHit < best->distance) best = RayHit{c, tHit, origin + dir * tHit};
+        if (tHit > maxDistance) return;
+        // The nearest; of two as near, the first in scene order.
+        if (!best || tHit < best->distance || (tHit == best->distance && p.order < bestOrder)) {
+            best = RayHit{c, tHit, origin + dir * tHit};
+            bestOrder = p.order;
+        }
+    };
+    if (!queryRay(origin, dir, maxDistance, consider)) {
+        ++stamp_;
+        for (Collider* c : colliders_) consider(c->proxy_);
     }
     return best;
 }

@@ -1,0 +1,259 @@
+#include "engine/core/ObjectTree.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+
+namespace orc {
+
+ObjectTree::~ObjectTree() {
+    // Objects go before the lists that point into them.
+    roots_.clear();
+}
+
+// ---------------------------------------------------------------- ownership
+
+void ObjectTree::enter(std::shared_ptr<Object> object, Object* parent) {
+    walk(*object, [](Object& o) {
+        o.inWorld_ = true;
+        return true;
+    });
+    object->parent_ = parent;
+    object->transform().changed();
+    if (parent) parent->children_.push_back(std::move(object));
+    else roots_.push_back(std::move(object));
+    changed();
+}
+
+void ObjectTree::leave(Object& object) {
+    std::shared_ptr<Object> keep = object.shared_from_this();
+    auto& from = object.parent_ ? object.parent_->children_ : roots_;
+    from.erase(std::remove(from.begin(), from.end(), keep), from.end());
+    walk(object, [](Object& o) {
+        o.inWorld_ = false;
+        o.removing_ = true;
+        return true;
+    });
+    object.parent_ = nullptr;
+    object.transform().changed();
+    changed();
+}
+
+void ObjectTree::clearScene() {
+    std::vector<std::shared_ptr<Object>> kept;
+    std::vector<std::shared_ptr<Object>> gone;
+    for (auto& r : roots_) (r->survives_ ? kept : gone).push_back(r);
+    roots_ = std::move(kept);
+    changed();
+    for (auto& g : gone)
+        walk(*g, [](Object& o) {
+            o.inWorld_ = false;
+            return true;
+        });
+    // The lists point into what is about to go.
+    rebuild();
+    gone.clear();
+    removals_.erase(std::remove_if(removals_.begin(), removals_.end(),
+                                   [](const Removal& r) { return r.object.expired() && r.component.expired(); }),
+                    removals_.end());
+}
+
+void ObjectTree::keepOnSceneLoad(Object& object) {
+    Object* top = &object;
+    while (top->parent_) top = top->parent_;
+    top->survives_ = true;
+}
+
+void ObjectTree::reparent(Object& object, Object* newParent) {
+    std::shared_ptr<Object> self = object.shared_from_this();
+    auto& from = object.parent_ ? object.parent_->children_ : roots_;
+    from.erase(std::remove(from.begin(), from.end(), self), from.end());
+    object.parent_ = newParent;
+    object.transform().changed();
+    if (newParent) newParent->children_.push_back(std::move(self));
+    else roots_.push_back(std::move(self));
+}
+
+// ---------------------------------------------------------------- copies
+
+namespace {
+
+/// Maps a template's objects and components to their copies.
+class CopyMap : public CopyContext {
+public:
+    std::unordered_map<Object*, Object*> objects;
+    std::unordered_map<Component*, Component*> components;
+    Object* mapObject(Object* s) const override {
+        auto it = objects.find(s);
+        return it == objects.end() ? s : it->second;
+    }
+    Component* mapComponent(Component* s) const override {
+        auto it = components.find(s);
+        return it == components.end() ? s : it->second;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<Object> ObjectTree::copy(Object& source) {
+    CopyMap map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    auto cloneTree = [&](auto& self, Object& s) -> std::shared_ptr<Object> {
+        auto d = std::make_shared<Object>(runtime_, s.name);
+        d->tag = s.tag;
+        d->layer = s.layer;
+        d->active_ = s.active_;
+        d->transform().setLocalPosition(s.transform().localPosition());
+        d->transform().setLocalRotation(s.transform().localRotation());
+        d->transform().setLocalScale(s.transform().localScale());
+        map.objects[&s] = d.get();
+        for (auto& c : s.components_) {
+            auto copy = c->type().create();
+            copy->enabled_ = c->enabled_;
+            map.components[c.get()] = copy.get();
+            pairs.emplace_back(c.get(), copy.get());
+            d->attach(std::move(copy));
+        }
+        for (auto& ch : s.children_) {
+            auto dc = self(self, *ch);
+            dc->parent_ = d.get();
+            d->children_.push_back(std::move(dc));
+        }
+        return d;
+    };
+    auto root = cloneTree(cloneTree, source);
+    // Fields are copied once every object of the copy exists, so inner references can move.
+    for (auto [s, d] : pairs)
+        for (auto& f : s->type().fields) f.copy(*s, *d, map);
+    root->name = source.name + "(Clone)";
+    return root;
+}
+
+// ---------------------------------------------------------------- removals
+
+void ObjectTree::schedule(std::weak_ptr<Object> o, std::weak_ptr<Component> c, const void* target, double due) {
+    for (auto& r : removals_) {
+        // A live entry at the same address is the same thing (a removed one has expired).
+        const bool same = r.target == target && !(o.expired() ? r.component.expired() : r.object.expired());
+        if (same) {
+            r.due = std::min(r.due, due);
+            return;
+        }
+    }
+    removals_.push_back({std::move(o), std::move(c), target, due});
+}
+
+void ObjectTree::scheduleRemoval(Object& object, double due) { schedule(object.weak_from_this(), {}, &object, due); }
+
+void ObjectTree::scheduleRemoval(Component& component, double due) {
+    schedule({}, component.weak_from_this(), &component, due);
+}
+
+void ObjectTree::runRemovals(double clock) {
+    if (removals_.empty()) return;
+    dueNow_.clear();
+    // Delays arrive as floats (0.1f is 0.1 and 1.5e-9 more): a microsecond of slack keeps a
+    // removal in the frame whose clock reaches it.
+    size_t kept = 0;
+    for (size_t i = 0; i < removals_.size(); ++i) {
+        Removal& r = removals_[i];
+        if (r.due < 0.0 || clock + 1e-6 >= r.due) dueNow_.push_back(std::move(r));
+        else if (kept++ != i) removals_[kept - 1] = std::move(r);
+    }
+    removals_.resize(kept);
+    for (auto& r : dueNow_) {
+        if (auto o = r.object.lock()) leave(*o);
+        else if (auto c = r.component.lock()) {
+            if (Object* owner = c->object()) owner->detach(*c);
+        }
+    }
+    dueNow_.clear();
+}
+
+// ---------------------------------------------------------------- lookups
+
+void ObjectTree::rebuild() {
+    active_.clear();
+    components_.clear();
+    types_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    unstarted_.clear();
+    for (auto& r : roots_)
+        walk(*r, [&](Object& o) {
+            if (!o.active_) return false;
+            active_.push_back(&o);
+            for (auto& c : o.components_) {
+                Component* raw = c.get();
+                components_.push_back(raw);
+                types_.push_back(&raw->type());
+                if (!raw->isBehaviour()) continue;
+                auto* b = static_cast<Behaviour*>(raw);
+                const uint8_t steps = raw->type().steps;
+                if (steps & kHasUpdate) updaters_.push_back(b);
+                if (steps & kHasFixedUpdate) fixedUpdaters_.push_back(b);
+                if (!b->started()) unstarted_.push_back(b);
+            }
+            return true;
+        });
+    for (auto& [key, list] : lists_) list.reset();
+    dirty_ = false;
+}
+
+void ObjectTree::forgetStarted() {
+    if (dirty_) return; // the next walk leaves them out anyway
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Behaviour* b) { return b->started(); }),
+                     unstarted_.end());
+}
+
+std::shared_ptr<const std::vector<Component*>> ObjectTree::listOf(std::type_index key, IsA test) {
+    refresh();
+    auto& slot = lists_[key];
+    if (slot) return slot;
+    auto& kinds = kinds_[key];
+    kinds.resize(ComponentRegistry::instance().count() + 1, -1);
+    auto list = std::make_shared<std::vector<Component*>>();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const uint32_t t = types_[i]->index;
+        if (t >= kinds.size()) kinds.resize(t + 1, -1);
+        // Every component of one registered type is of the same class: one cast decides.
+        if (kinds[t] < 0) kinds[t] = test(components_[i]) ? 1 : 0;
+        if (kinds[t]) list->push_back(components_[i]);
+    }
+    slot = std::move(list);
+    return slot;
+}
+
+Object* ObjectTree::find(std::string_view name) {
+    for (Object* o : activeObjects())
+        if (o->name == name && !o->removing()) return o;
+    return nullptr;
+}
+
+std::vector<Object*> ObjectTree::findAll(std::string_view name) {
+    std::vector<Object*> out;
+    for (Object* o : activeObjects())
+        if (o->name == name && !o->removing()) out.push_back(o);
+    return out;
+}
+
+Object* ObjectTree::findWithTag(std::string_view tag) {
+    for (Object* o : activeObjects())
+        if (o->tag == tag && !o->removing()) return o;
+    return nullptr;
+}
+
+std::vector<Object*> ObjectTree::allObjects() const {
+    std::vector<Object*> out;
+    for (auto& r : roots_)
+        walk(*r, [&](Object& o) {
+            out.push_back(&o);
+            return true;
+        });
+    return out;
+}
+
+} // namespace orc
