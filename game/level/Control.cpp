@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "game/common/GameSounds.h"
+#include "game/common/Pop.h"
 #include "game/level/Die.h"
 #include "game/level/GameMenu.h"
 #include "game/pickups/AddGod.h"
@@ -82,6 +83,7 @@ void Control::pickUp(Object& other) {
     Runtime& rt = runtime();
     const std::string& name = other.name;
     const char* sound = sounds::Bonus;
+    const char* pop = "PopBonus";
     if (name == "BONUS_Run(Clone)") {
         object()->add<AddRunning>();
     } else if (name == "BONUS_God(Clone)") {
@@ -95,13 +97,16 @@ void Control::pickUp(Object& other) {
     } else if (name == "coin") {
         if (GameMenu* hub = GameMenu::of(rt)) hub->coins += 1;
         sound = sounds::Coin;
+        pop = "PopCoin";
     } else if (name == "key") {
         if (GameMenu* hub = GameMenu::of(rt)) hub->keys += 1;
         sound = sounds::Key;
+        pop = "PopKey";
     } else {
         return;
     }
     playSound(rt, sound);
+    popAt(rt, pop, other.transform().position() + Vec3(0.0f, 1.6f, 0.0f));
     rt.destroy(&other);
 }
 
@@ -110,6 +115,8 @@ void Control::dieBy(Object& other) {
     if (other.name == "Mine") rt.send(&other, "Boom");
     rt.log("Im DIE");
     playSound(rt, sounds::Hit);
+    popAt(rt, "HitBurst", object()->transform().position() + Vec3(0.0f, 0.6f, 0.0f));
+    popOnScreen(rt, "HitFlash");
     if (Animation* a = anim.get()) a->setSpeed(1.0f);
     rt.send(rt.findWithTag("MainCamera"), "Finish", int32_t{0});
     playClip("orc_die");

@@ -113,7 +113,10 @@ void GameMenu::update() {
 
     // A result panel in view has its own buttons; a pause would stack its panel on it.
     const bool result = resultInView();
-    if (result) setWorldY(b_pause.get(), 999.0f);
+    if (result) {
+        setWorldY(b_pause.get(), 999.0f);
+        if (Object* j = joy.get()) j->setActive(false);
+    }
     if (Name == "b_play" || (Name == "b_pause" && !result)) togglePause();
     if (Name == "b_menu") {
         rt.setTimeScale(1.0f);

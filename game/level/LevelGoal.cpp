@@ -1,0 +1,88 @@
+#include "game/level/LevelGoal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderers.h"
+#include "game/common/Placement.h"
+#include "game/level/GameMenu.h"
+#include "game/player_data/PrefKeys.h"
+
+namespace orc {
+
+namespace {
+
+/// The Russian word for "keys" that goes with the number n (1 ключ, 3 ключа, 10 ключей).
+const char* russianKeys(int32_t n) {
+    const int32_t units = std::abs(n) % 10;
+    const int32_t tens = std::abs(n) % 100;
+    if (units == 1 && tens != 11) return "ключ";
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return "ключа";
+    return "ключей";
+}
+
+void setChildText(Object& card, const char* child, const std::string& text) {
+    if (Object* c = card.child(child))
+        if (auto* t = c->get<TextMesh>()) t->text = text;
+}
+
+} // namespace
+
+void LevelGoal::declare(TypeBuilder<LevelGoal>& b) { b.field("fade", &LevelGoal::fade).field("timer", &LevelGoal::timer); }
+
+std::string LevelGoal::title(const std::string& scene, bool survival, int32_t lang) {
+    const bool ru = lang == 1;
+    if (survival) return ru ? "Выживание" : "Survival";
+    int32_t n = 0;
+    const char* end = scene.data() + scene.size();
+    auto [p, ec] = std::from_chars(scene.data(), end, n);
+    if (scene.empty() || ec != std::errc() || p != end) return ru ? "Бонусный уровень" : "Bonus level";
+    return (ru ? "Уровень " : "Level ") + std::to_string(n);
+}
+
+std::string LevelGoal::goal(int32_t keysNeed, bool survival, int32_t lang) {
+    const bool ru = lang == 1;
+    if (survival) return ru ? "Продержитесь как можно дольше" : "Survive as long as you can";
+    // The hub reads a goal of 0 as 10 before its first frame; the card may be first.
+    const int32_t n = keysNeed == 0 ? 10 : keysNeed;
+    if (ru) return "Соберите " + std::to_string(n) + " " + russianKeys(n);
+    return "Collect " + std::to_string(n) + (n == 1 ? " key" : " keys");
+}
+
+void LevelGoal::start() {
+    Runtime& rt = runtime();
+    GameMenu* hub = GameMenu::of(rt);
+    const bool survival = hub && hub->Survival;
+    const int32_t lang = keys::Lang.get(rt.prefs());
+    setChildText(*object(), "goal_title", title(rt.sceneName(), survival, lang));
+    setChildText(*object(), "goal_text", goal(hub ? hub->KeysNeed : 0, survival, lang));
+}
+
+void LevelGoal::update() {
+    Runtime& rt = runtime();
+    GameMenu* hub = GameMenu::of(rt);
+    // The clock starts with the player's first touch; until then the card stays.
+    if (!hub || !(hub->TIME > 0.0f)) return;
+    const float dt = rt.deltaTime();
+    timer += dt;
+    const float step = fade > 0.0f ? dt / fade : 1.0f;
+    std::function<void(Object&)> thin = [&](Object& o) {
+        if (auto* s = o.get<SpriteRenderer>()) s->color.a = std::max(0.0f, s->color.a - step);
+        if (auto* t = o.get<TextMesh>()) {
+            t->color.a = std::max(0.0f, t->color.a - step);
+            t->outline.a = std::min(t->outline.a, t->color.a);
+        }
+        for (auto& c : o.children()) thin(*c);
+    };
+    thin(*object());
+    if (timer >= fade) {
+        setLocalY(object(), 100.0f);
+        setEnabled(false);
+    }
+}
+
+ORC_COMPONENT(LevelGoal, "LevelGoal")
+
+} // namespace orc

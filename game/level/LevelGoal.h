@@ -1,0 +1,29 @@
+#pragma once
+// The card over a level before the player's first touch: which level this is and what wins it.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace orc {
+
+/// On the goal card. Before the first frame it writes its child "goal_title" (the level's
+/// number, or the kind of level) and its child "goal_text" (the keys to collect, or the survival
+/// goal) in the stored language; once the clock runs it fades out over `fade` seconds and moves
+/// out of view.
+class LevelGoal : public Behaviour {
+public:
+    float fade = 0.4f;   ///< Seconds the card takes to fade once play has started.
+    float timer = 0.0f;  ///< Seconds of fading so far.
+    static void declare(TypeBuilder<LevelGoal>& b);
+
+    void start() override;
+    void update() override;
+
+    /// The title for a scene: "Level 3", "Survival", "Bonus level" (`lang` 1: in Russian).
+    static std::string title(const std::string& scene, bool survival, int32_t lang);
+    /// The goal: "Collect 10 keys", or the survival goal (`lang` 1: in Russian).
+    static std::string goal(int32_t keysNeed, bool survival, int32_t lang);
+};
+
+} // namespace orc
