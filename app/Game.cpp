@@ -12,8 +12,10 @@
 #include "engine/platform/sdl/DesktopPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/prefs/PrefStore.h"
+#include "app/JoystickOverlay.h"
+#include "engine/render/AdCardLayer.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/gl/GlAdOverlay.h"
+#include "engine/render/RenderListBuilder.h"
 #include "engine/render/gl/GlOffscreen.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -36,7 +38,6 @@ Game::Game(GameOptions options) : o_(std::move(options)) {
 Game::~Game() {
     // The world goes before the services it uses; GL objects before the context.
     session_.reset();
-    adOverlay_.reset();
     offscreen_.reset();
     renderer_.reset();
     audio_.reset();
@@ -65,11 +66,17 @@ int Game::start() {
         return 1;
     }
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->init(o_.dataDir, error)) {
+    if (!renderer_->init(error)) {
         say("the renderer cannot start: " + error);
         return 1;
     }
-    if (!renderer_->fontError().empty()) say(renderer_->fontError() + ": texts are not drawn");
+#ifdef ORCADE_GLYPH_ATLAS
+    text_ = std::make_unique<TextKit>(o_.dataDir, ORCADE_GLYPH_ATLAS); // glyphs drawn at build time
+#else
+    text_ = std::make_unique<TextKit>(o_.dataDir, "");
+#endif
+    if (!text_->font()) say(text_->error() + ": texts are not drawn");
+    drawing_ = std::make_unique<RenderListBuilder>(o_.dataDir, *text_);
     if (shot) {
         offscreen_ = std::make_unique<GlOffscreen>();
         if (!offscreen_->create(o_.width, o_.height, 4, error)) {
@@ -115,26 +122,23 @@ int Game::start() {
 
     rt_->onRender = [this] {
         if (!drawThisFrame_) return;
-        if (offscreen_) {
-            offscreen_->bind();
-            renderer_->render(*rt_, ViewRect{0, 0, o_.width, o_.height}, o_.width, o_.height);
-            if (adOverlay_) adOverlay_->draw(*session_->ads(), ViewRect{0, 0, o_.width, o_.height});
-        } else {
-            renderer_->render(*rt_, window_->view(), window_->surfaceWidth(), window_->surfaceHeight());
-            if (adOverlay_) adOverlay_->draw(*session_->ads(), window_->view());
-        }
+        const ViewRect view = offscreen_ ? ViewRect{0, 0, o_.width, o_.height} : window_->view();
+        drawing_->build(*rt_, Vec2(view.width, view.height), list_);
+        addJoysticks(*rt_, list_);
+        if (session_->ads()) addAdverts(*session_->ads(), *text_, list_);
+        if (offscreen_) offscreen_->bind();
+        renderer_->draw(list_, text_->atlas(), view, offscreen_ ? o_.width : window_->surfaceWidth(),
+                        offscreen_ ? o_.height : window_->surfaceHeight());
     };
     lastTick_ = nowSeconds();
     return 0;
 }
 
 void Game::startAdverts(bool scripted) {
-    auto overlay = std::make_unique<GlAdOverlay>();
     // An advert that cannot be drawn could not be closed either: then there are none.
     auto canDraw = [&] {
-        std::string error;
-        if (overlay->init(o_.dataDir, error)) return true;
-        say("no adverts: " + error);
+        if (text_->font()) return true;
+        say("no adverts: " + text_->error());
         return false;
     };
     // A scripted run has nobody to close a card, so its cards close themselves as headless ones do.
@@ -147,7 +151,6 @@ void Game::startAdverts(bool scripted) {
         ads->texts.rewarded = "Награда уже в пути";
         ads->texts.paid = "Награда получена";
     }
-    adOverlay_ = std::move(overlay);
 }
 
 void Game::tapPauseButton() {

@@ -7,6 +7,7 @@
 #include "app/AppSession.h"
 #include "app/GameOptions.h"
 #include "engine/input/TouchRouter.h"
+#include "engine/render/RenderList.h"
 
 namespace orc {
 
@@ -17,7 +18,8 @@ class GlOffscreen;
 class AudioDevice;
 class PrefStore;
 class DesktopPlatform;
-class GlAdOverlay;
+class TextKit;
+class RenderListBuilder;
 
 /// Everything `orcade` runs.
 class Game {
@@ -39,6 +41,8 @@ public:
     Runtime* runtime() { return session_ ? &session_->runtime() : nullptr; }
     /// The renderer, once started.
     GlRenderer* renderer() { return renderer_.get(); }
+    /// What the last drawn frame held.
+    const RenderList& renderList() const { return list_; }
 
 private:
     void tapPauseButton();
@@ -52,7 +56,9 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopPlatform> platform_;
-    std::unique_ptr<GlAdOverlay> adOverlay_;    ///< Draws the house adverts.
+    std::unique_ptr<TextKit> text_;             ///< The font and the glyph atlas of every text.
+    std::unique_ptr<RenderListBuilder> drawing_;///< The scene as a render list.
+    RenderList list_;                           ///< This frame's drawing: the scene, the joysticks, the adverts.
     std::unique_ptr<AppSession> session_;       ///< The world, its scripted input and its adverts.
     Runtime* rt_ = nullptr;                     ///< The session's runtime.
     TouchRouter router_;                        ///< Fingers, mouse and keys to pointer and joysticks.

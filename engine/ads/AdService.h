@@ -5,7 +5,7 @@
 // Drawing. A service that draws its own adverts (an advert network's SDK) needs nothing from
 // the engine. The built-in house-ad service (HouseAdService.h) draws nothing itself: after the
 // game's frame is drawn, the window asks it `bannerVisible()` and `card()` and paints over the
-// letterboxed game view (engine/render/gl/GlAdOverlay does this for OpenGL):
+// letterboxed game view (engine/render/AdCardLayer turns them into drawings):
 //   - the banner: a strip across the top of the view, `kBannerHeight` of its height, with the
 //     game's name in it, when `bannerVisible()`;
 //   - the card, when `card()` gives one: an opaque panel over the whole view with

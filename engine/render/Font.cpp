@@ -92,6 +92,12 @@ std::optional<GlyphBitmap> Font::distanceBitmap(char32_t cp, float pixelHeight, 
     return b;
 }
 
+uint64_t Font::fingerprint() const {
+    uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : impl_->bytes) h = (h ^ c) * 1099511628211ull;
+    return h ^ impl_->bytes.size();
+}
+
 std::string gameFontPath(const std::string& dataDir) {
     const std::string candidates[] = {dataDir + "/fonts/DejaVuSans.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};

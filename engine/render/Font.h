@@ -51,6 +51,8 @@ public:
     /// A distance bitmap of a character drawn `pixelHeight` pixels per line, with `pad` pixels
     /// of margin; none for a character without ink (a space) or one the font lacks.
     std::optional<GlyphBitmap> distanceBitmap(char32_t codepoint, float pixelHeight, int pad) const;
+    /// A hash of the file's bytes: tells whether something made from a font was made from this one.
+    uint64_t fingerprint() const;
 
 private:
     Font() = default;

@@ -93,26 +93,53 @@ MeshData lathe(float bottom, float top, int segments) {
 
 } // namespace
 
-bool isPrimitiveName(const std::string& name) {
-    return name == "cube" || name == "sphere" || name == "cylinder" || name == "cone" || name == "plane" ||
-           name == "quad";
+/// Sides around a round shape at each level of detail, and the rings of a sphere from pole to pole.
+constexpr int kSides[kDetailLevels] = {24, 16, 10, 8};
+constexpr int kRings[kDetailLevels] = {16, 11, 7, 5};
+
+std::optional<Shape> shapeNamed(const std::string& name) {
+    if (name == "cube") return Shape::Cube;
+    if (name == "sphere") return Shape::Sphere;
+    if (name == "cylinder") return Shape::Cylinder;
+    if (name == "cone") return Shape::Cone;
+    if (name == "plane") return Shape::Plane;
+    if (name == "quad") return Shape::Quad;
+    return std::nullopt;
 }
 
-std::optional<MeshData> buildPrimitive(const std::string& name) {
-    if (name == "cube") return cube();
-    if (name == "sphere") return sphere(16, 24);
-    if (name == "cylinder") return lathe(0.5f, 0.5f, 24);
-    if (name == "cone") return lathe(0.5f, 0.0f, 24);
-    if (name == "plane") {
+bool isPrimitiveName(const std::string& name) { return shapeNamed(name).has_value(); }
+
+int detailForDiameter(float pixels) {
+    // A polygon of n sides round a circle of radius r strays r (1 - cos(pi / n)) inside it; keep
+    // that under half a pixel.
+    for (int level = kDetailLevels - 1; level > 0; --level)
+        if (pixels * 0.5f * (1.0f - std::cos(kPi / static_cast<float>(kSides[level]))) <= 0.5f) return level;
+    return 0;
+}
+
+MeshData buildShape(Shape shape, int detail) {
+    const int d = detail < 0 ? 0 : (detail >= kDetailLevels ? kDetailLevels - 1 : detail);
+    switch (shape) {
+    case Shape::Cube: return cube();
+    case Shape::Sphere: return sphere(kRings[d], kSides[d]);
+    case Shape::Cylinder: return lathe(0.5f, 0.5f, kSides[d]);
+    case Shape::Cone: return lathe(0.5f, 0.0f, kSides[d]);
+    case Shape::Plane: {
         MeshData m;
         addQuad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
         return m;
     }
-    if (name == "quad") {
+    case Shape::Quad: {
         MeshData m;
         addQuad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0, -1});
         return m;
     }
+    }
+    return cube();
+}
+
+std::optional<MeshData> buildPrimitive(const std::string& name) {
+    if (auto shape = shapeNamed(name)) return buildShape(*shape, 0);
     return std::nullopt;
 }
 

@@ -1,21 +1,18 @@
 #pragma once
-// Draws a runtime's world with OpenGL 3.3 core, keeping to what OpenGL ES 3.0 / WebGL 2 have.
+// Draws render lists with OpenGL 3.3 core, keeping to what OpenGL ES 3.0 / WebGL 2 have. It
+// knows nothing of scenes: what to draw comes in a RenderList.
 #include <map>
-#include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <epoxy/gl.h>
 
 #include "engine/core/Math.h"
-#include "engine/render/Font.h"
-#include "engine/render/ModelLibrary.h"
+#include "engine/render/RenderList.h"
 
 namespace orc {
 
-class Runtime;
-class Camera;
+class GlyphAtlas;
 
 /// A rectangle of the drawable surface in pixels, y from the bottom (GL's convention).
 struct ViewRect {
@@ -31,6 +28,7 @@ struct RenderStats {
     int meshes = 0;     ///< Mesh instances drawn.
     int sprites = 0;    ///< Sprites, shadow blobs and joystick parts drawn.
     int texts = 0;      ///< Texts drawn.
+    long triangles = 0; ///< Triangles of the meshes drawn.
 };
 
 /// The renderer. Needs a current GL context for its whole life.
@@ -41,15 +39,13 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Makes shaders and buffers and reads the font; false with one line in `error` when GL
-    /// is not usable. A missing font is not fatal: `fontError()` says so and texts are not drawn.
-    bool init(const std::string& dataDir, std::string& error);
-    /// Why texts are not drawn; empty when the font loaded.
-    const std::string& fontError() const { return fontError_; }
-    /// Draws every camera of `rt` into `view` of a `surface` big drawable (the rest is cleared
-    /// black), then the on-screen joysticks. `log` gets a line for each missing mesh or image, once.
-    void render(Runtime& rt, const ViewRect& view, int surfaceWidth, int surfaceHeight);
-    /// What the last `render` drew.
+    /// Makes shaders and buffers; false with one line in `error` when GL is not usable.
+    bool init(std::string& error);
+    /// Draws `list` into `view` of a `surface` big drawable (the rest is cleared black).
+    /// `atlas` holds the glyphs of its texts (null: no texts); glyphs added since the last
+    /// frame are uploaded first.
+    void draw(const RenderList& list, GlyphAtlas* atlas, const ViewRect& view, int surfaceWidth, int surfaceHeight);
+    /// What the last `draw` drew.
     const RenderStats& stats() const { return stats_; }
 
 private:
@@ -57,68 +53,43 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    /// One mesh instance to draw.
-    struct MeshItem {
-        const GpuMesh* mesh = nullptr;
-        Mat4 model{1.0f};
-        Color color{1.0f};
-        float pattern = 0.0f;
-        float depth = 0.0f; ///< Distance along the camera's view, for sorting.
+    /// Uniform places of the mesh, sprite and text programs.
+    struct MeshUniforms {
+        GLint viewProj, lightDir, lightColor, sky, ground, camPos, fogColor, fog;
     };
-    /// A see-through thing drawn back to front.
-    struct BlendItem {
-        int kind = 0;       ///< 0 mesh, 1 sprite, 2 text.
-        float depth = 0.0f;
-        MeshItem mesh;
-        const void* component = nullptr;
-        Mat4 model{1.0f};
+    struct SpriteUniforms {
+        GLint viewProj, image;
     };
-    struct Glyph {
-        bool ink = false;
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
-    struct Image {
-        GLuint texture = 0;
-        bool ok = false;
+    struct TextUniforms {
+        GLint viewProj, atlas;
     };
 
-    GLuint program(const char* vertex, const char* fragment, std::string& error);
-    const GpuMesh* meshFor(const std::string& name);
-    void uploadMesh(const std::string& name);
-    void collect(Runtime& rt, const Camera& cam, const Mat4& view);
-    void drawOpaque(const Mat4& viewProj, const Vec3& camPos, const Color& fog, float farDist);
-    void drawInstances(const GpuMesh& mesh, const std::vector<MeshItem>& items, size_t from, size_t to);
-    void setMeshUniforms(const Mat4& viewProj, const Vec3& camPos, const Color& fog, float farDist);
-    void drawShadows(Runtime& rt, const Camera& cam, const Mat4& viewProj);
-    void drawSprite(const Mat4& mvp, const Vec2& size, const Color& color, int shape, GLuint image);
-    void drawText(const void* textMesh, const Mat4& mvp);
-    void drawJoysticks(Runtime& rt, const ViewRect& view);
-    const Glyph& glyph(char32_t cp);
-    const Image& image(const std::string& name);
-    void logOnce(Runtime& rt, const std::string& line);
+    const GpuMesh& mesh(MeshId id);
+    void uploadAtlas(GlyphAtlas& atlas);
+    GLuint texture(const Image& image);
+    void setMeshUniforms(const CameraPass& pass);
+    void drawInstances(const MeshDraw* items, size_t count);
+    void drawMeshRuns(const std::vector<MeshDraw>& items);
+    void bindInstanceAttributes();
+    void drawSprites(const Mat4& viewProj, const SpriteDraw* const* items, size_t count);
+    void drawTexts(const Mat4& viewProj, uint32_t first, uint32_t count, int texts);
+    void drawLayer(const DrawLayer& layer, const Mat4& viewProj, const CameraPass* pass);
 
-    std::string dataDir_;
     GLuint meshProgram_ = 0, spriteProgram_ = 0, textProgram_ = 0;
+    MeshUniforms mu_{};
+    SpriteUniforms su_{};
+    TextUniforms tu_{};
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint textVao_ = 0, textVbo_ = 0;
-    std::map<std::string, GpuMesh> meshes_;           ///< Built-in shapes on the GPU.
-    std::unique_ptr<ModelLibrary> models_;            ///< Compound models.
-    std::map<std::string, Image> images_;             ///< Sprite images by name.
-    std::unordered_set<std::string> logged_;          ///< Lines already written.
-
-    std::unique_ptr<Font> font_;                      ///< Null when it could not be read.
-    std::string fontError_;
-    GLuint atlas_ = 0;                                ///< Glyph distance atlas (one channel).
-    int atlasSize_ = 1024;
-    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;        ///< Packing cursor.
-    std::map<char32_t, Glyph> glyphs_;                ///< Glyphs in the atlas.
-
-    std::vector<MeshItem> opaque_;                    ///< This camera's solid meshes, by mesh.
-    std::vector<BlendItem> blended_;                  ///< This camera's see-through things.
-    std::vector<float> scratch_;                      ///< Instance data being uploaded.
-    Runtime* rt_ = nullptr;                           ///< During render only.
+    std::map<MeshId, GpuMesh> meshes_;            ///< Shapes on the GPU, made on first use.
+    std::map<const Image*, GLuint> textures_;     ///< Sprite pictures on the GPU.
+    GLuint atlas_ = 0;                            ///< The glyph atlas (one channel).
+    const GlyphAtlas* atlasSource_ = nullptr;     ///< Whose glyphs it holds.
+    uint32_t atlasVersion_ = 0;                   ///< Its version when last uploaded.
+    std::vector<float> scratch_;                  ///< Instance data being uploaded.
+    std::vector<MeshDraw> run_;                   ///< See-through meshes waiting to share a call.
+    std::vector<const SpriteDraw*> sprites_;      ///< Pictures waiting to share a call.
     RenderStats stats_;
 };
 

@@ -74,17 +74,30 @@ void main() {
 }
 )";
 
-/// Flat pictures: shapes drawn from their distance functions, images, soft shadow blobs.
+/// Flat pictures: shapes drawn from their distance functions, images, soft shadow blobs. One
+/// instance per picture: a run of pictures with the same image is one call.
 inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
-uniform mat4 uMVP;
-uniform vec2 uSize;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iExtra;
+uniform mat4 uViewProj;
 out vec2 vLocal;
 out vec2 vUV;
+flat out vec2 vSize;
+flat out vec4 vColor;
+flat out float vShape;
 void main() {
-    vLocal = aCorner * uSize;
+    mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+    vSize = iExtra.xy;
+    vShape = iExtra.z;
+    vColor = iColor;
+    vLocal = aCorner * vSize;
     vUV = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
-    gl_Position = uMVP * vec4(aCorner * uSize, 0.0, 1.0);
+    gl_Position = uViewProj * (m * vec4(vLocal, 0.0, 1.0));
 }
 )";
 
@@ -92,9 +105,9 @@ inline constexpr const char* kSpriteFragment = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vUV;
-uniform vec2 uSize;
-uniform vec4 uColor;
-uniform int uShape;
+flat in vec2 vSize;
+flat in vec4 vColor;
+flat in float vShape;
 uniform sampler2D uImage;
 out vec4 fragColor;
 float cover(float d) {
@@ -102,23 +115,23 @@ float cover(float d) {
     return clamp(0.5 - d / w, 0.0, 1.0);
 }
 void main() {
-    vec2 h = uSize * 0.5;
+    vec2 h = vSize * 0.5;
     float r = min(h.x, h.y);
     float a = 1.0;
-    vec4 c = uColor;
-    if (uShape == 0) {          // square
+    vec4 c = vColor;
+    if (vShape < 0.5) {         // square
         vec2 q = abs(vLocal) - h;
         a = cover(max(q.x, q.y));
-    } else if (uShape == 1) {   // circle (an ellipse on a stretched sprite)
+    } else if (vShape < 1.5) {  // circle (an ellipse on a stretched sprite)
         a = cover((length(vLocal / h) - 1.0) * r);
-    } else if (uShape == 2) {   // ring
+    } else if (vShape < 2.5) {  // ring
         float d = length(vLocal / h) * r;
         a = cover(abs(d - r * 0.86) - r * 0.12);
-    } else if (uShape == 3) {   // rounded rectangle
+    } else if (vShape < 3.5) {  // rounded rectangle
         float rr = r * 0.45;
         vec2 q = abs(vLocal) - (h - vec2(rr));
         a = cover(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rr);
-    } else if (uShape == 4) {   // image
+    } else if (vShape < 4.5) {  // image
         c *= texture(uImage, vUV);
     } else {                    // soft blob (shadows)
         float d = length(vLocal / h);
@@ -129,33 +142,41 @@ void main() {
 }
 )";
 
-/// Texts: quads of a signed-distance glyph atlas, with a soft outline for readability.
+/// Texts: quads of a signed-distance glyph atlas, with a soft outline for readability. The
+/// corners come already placed in the world (or on the screen) with their colours, so a run
+/// of texts is one call.
 inline constexpr const char* kTextVertex = R"(
-layout(location = 0) in vec2 aPos;
+layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
-uniform mat4 uMVP;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+uniform mat4 uViewProj;
 out vec2 vUV;
+out vec4 vColor;
+out vec4 vOutline;
 void main() {
     vUV = aUV;
-    gl_Position = uMVP * vec4(aPos, 0.0, 1.0);
+    vColor = aColor;
+    vOutline = aOutline;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 inline constexpr const char* kTextFragment = R"(
 precision highp float;
 in vec2 vUV;
+in vec4 vColor;
+in vec4 vOutline;
 uniform sampler2D uAtlas;
-uniform vec4 uColor;
-uniform vec4 uOutline;
 out vec4 fragColor;
 void main() {
     float d = texture(uAtlas, vUV).r;
     float w = max(fwidth(d) * 0.75, 1e-4);
     float fill = smoothstep(0.5 - w, 0.5 + w, d);
     float edge = smoothstep(0.30 - w, 0.30 + w, d);
-    vec4 outline = vec4(uOutline.rgb, uOutline.a * edge);
-    vec4 c = mix(outline, vec4(uColor.rgb, 1.0), fill);
-    c.a = max(outline.a, fill) * uColor.a;
+    vec4 outline = vec4(vOutline.rgb, vOutline.a * edge);
+    vec4 c = mix(outline, vec4(vColor.rgb, 1.0), fill);
+    c.a = max(outline.a, fill) * vColor.a;
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
