@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build bench setup clean
+.PHONY: play test build bench setup clean web serve-web test-web
 
 setup:
 	./scripts/setup
@@ -15,11 +15,28 @@ test: setup
 	cmake --preset test >/dev/null
 	cmake --build --preset test
 	cd build/test && ctest --output-on-failure -j2 --timeout 300
+	$(MAKE) --no-print-directory test-web
 
 bench: setup
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
 	./build/bench/orcade_bench
+
+# The browser build (build/web: page, script, WebAssembly, data, manifest, icons, service worker).
+# Debian's Emscripten uses its own prebuilt library cache, so EM_CACHE stays unset, and finds its
+# JavaScript parser through NODE_PATH.
+EMSCRIPTEN_ENV = env -u EM_CACHE NODE_PATH=/usr/share/nodejs
+
+web: setup
+	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build build/web-build
+	python3 web/assemble.py build/web-build build/web
+
+serve-web: web
+	node web/serve.mjs build/web --port 8080
+
+test-web: web
+	node tests/web/browser.test.mjs
 
 clean:
 	rm -rf build

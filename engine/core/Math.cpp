@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <version>
 
 namespace orc {
 
@@ -56,10 +58,23 @@ Quat lookRotation(const Vec3& direction, const Quat& fallback) {
 
 double shortFloat(float value) {
     if (!std::isfinite(value)) return 0.0;
+    return std::strtod(shortestText(value).c_str(), nullptr);
+}
+
+std::string shortestText(float value) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return std::string(buf, res.ptr);
+#else
+    // A standard library without floating-point to_chars (the browser build's): the fewest
+    // significant digits that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+#endif
 }
 
 } // namespace orc

@@ -1,5 +1,7 @@
 #pragma once
 // Vector maths shared by the whole engine, and the engine's angle convention.
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,5 +26,7 @@ float wrapDegrees(float degrees);
 Quat lookRotation(const Vec3& direction, const Quat& fallback);
 /// A float rounded to the shortest decimal that reads back as the same float (for dumps).
 double shortFloat(float value);
+/// The fewest digits that read back as `value` ("0.1", "50", "1e+20"), as std::to_chars writes them.
+std::string shortestText(float value);
 
 } // namespace orc

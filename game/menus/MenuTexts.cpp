@@ -23,9 +23,7 @@ void showCoins(Runtime& runtime) {
 std::string openedText(int32_t bonus) {
     // Computed as a float and written as a number, as the share of two bonus levels.
     const float share = static_cast<float>(bonus) * 0.5f * 100.0f;
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, share);
-    return std::string(buf, res.ptr) + "%";
+    return shortestText(share) + "%";
 }
 
 std::optional<std::string> completedText(int32_t level, int32_t levelCount) {

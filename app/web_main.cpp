@@ -1,0 +1,248 @@
+// orcade in a browser page: the game on a WebGL 2 canvas, driven by the browser's frame callback.
+// The page (web/index.html) loads this with the game's data packaged beside it at /data.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads/HouseAdService.h"
+#include "engine/assets/Dump.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/al/AlAudioDevice.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/ScreenPoint.h"
+#include "engine/input/TouchRouter.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/web/BrowserStorage.h"
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/prefs/WebStoragePrefStore.h"
+#include "engine/render/gl/GlAdOverlay.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/ads/AdIds.h"
+
+namespace orc {
+namespace {
+
+constexpr const char* kDataDir = "/data";
+constexpr size_t kFrameSamples = 1200; ///< Frame times kept for the page's test hook.
+
+/// Tells the page why the game cannot start (the page shows it in place of the canvas).
+void showProblem(const std::string& text) {
+    std::cerr << "orcade: " << text << "\n";
+    EM_ASM({ if (window.orcadeProblem) window.orcadeProblem(UTF8ToString($0)); }, text.c_str());
+}
+
+/// Everything the page runs. One lives for the page's whole life.
+struct WebGame {
+    std::unique_ptr<WebCanvas> canvas;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<BrowserStorage> storage;
+    std::unique_ptr<PrefStore> prefs;
+    std::unique_ptr<WebPlatform> platform;
+    std::unique_ptr<HouseAdService> ads;       ///< House adverts; null when the deployment has none.
+    std::unique_ptr<GlAdOverlay> adOverlay;    ///< Draws them.
+    std::unique_ptr<Runtime> rt;
+    TouchRouter router;                        ///< Fingers, mouse and keys to pointer and joysticks.
+    double lastTick = 0.0;                     ///< Milliseconds (performance clock) of the last frame.
+    bool suspended = false;                    ///< Hidden: time and sound stand still.
+    std::vector<double> workMs;                ///< Time spent in each recent frame callback.
+    std::vector<double> intervalMs;            ///< Time between recent frame callbacks.
+};
+
+WebGame* game = nullptr;
+
+void startAdverts(WebGame& g) {
+    if (auto problem = adDeploymentProblem(kDataDir)) {
+        g.rt->log(*problem);
+        return;
+    }
+    auto overlay = std::make_unique<GlAdOverlay>();
+    std::string error;
+    if (!overlay->init(kDataDir, error)) {
+        std::cerr << "orcade: no adverts: " << error << "\n";
+        return;
+    }
+    g.ads = std::make_unique<HouseAdService>([] { return game->rt->realTime(); }, false);
+    g.ads->texts.title = "Orcade";
+    if (g.platform->language() == "ru") {
+        g.ads->texts.interstitial = "Спасибо за игру!";
+        g.ads->texts.rewarded = "Награда уже в пути";
+        g.ads->texts.paid = "Награда получена";
+    }
+    g.adOverlay = std::move(overlay);
+    g.rt->setAds(g.ads.get());
+}
+
+void tapPauseButton(WebGame& g) {
+    if (g.rt->timeScale() == 0.0f) return;
+    Object* pause = g.rt->find("b_pause");
+    if (!pause) return;
+    if (auto at = screenPointOf(*g.rt, *pause)) g.router.tapAt(*g.rt, *at);
+}
+
+void keep(std::vector<double>& samples, double value) {
+    if (samples.size() >= kFrameSamples) samples.erase(samples.begin());
+    samples.push_back(value);
+}
+
+void tick() {
+    WebGame& g = *game;
+    // The browser calls no frames while the page is hidden; sound is held until it shows again.
+    if (g.canvas->hidden()) {
+        if (!g.suspended) g.audio->setPaused(true);
+        g.suspended = true;
+        return;
+    }
+    const double start = emscripten_get_now();
+    double real = (start - g.lastTick) / 1000.0;
+    if (g.lastTick > 0.0) keep(g.intervalMs, start - g.lastTick);
+    g.lastTick = start;
+    if (g.suspended) {
+        g.suspended = false;
+        g.audio->setPaused(false);
+        real = 0.0; // the time spent away is not game time
+    }
+    g.canvas->beginFrame();
+    g.rt->setScreen(Vec2(g.canvas->view().width, g.canvas->view().height));
+    // A player who left mid-level comes back to the pause panel, not to a running level.
+    const bool cameBack = g.canvas->takeWentHidden();
+    if (g.canvas->takeEscape() || cameBack) tapPauseButton(g);
+    g.router.beginFrame(*g.rt);
+    if (g.ads) {
+        g.ads->update();
+        // Fingers on a card belong to it: none of them may keep a joystick either.
+        if (g.ads->takePointer(g.rt->input(), g.rt->screen())) g.router.cancelAll(*g.rt);
+    }
+    g.rt->frame(real);
+    keep(g.workMs, emscripten_get_now() - start);
+}
+
+int start() {
+    static WebGame g;
+    game = &g;
+    std::string error;
+    g.canvas = WebCanvas::open(540.0f / 960.0f, error);
+    if (!g.canvas) {
+        showProblem(error);
+        return 1;
+    }
+    g.renderer = std::make_unique<GlRenderer>();
+    if (!g.renderer->init(kDataDir, error)) {
+        showProblem("the renderer cannot start: " + error);
+        return 1;
+    }
+    if (!g.renderer->fontError().empty()) std::cerr << "orcade: " << g.renderer->fontError() << ": texts are not drawn\n";
+    // Browsers start sound only after a touch or a key: Emscripten's OpenAL resumes it at the first.
+    std::string audioError;
+    g.audio = AlAudioDevice::open(audioError);
+    if (!g.audio) {
+        std::cerr << "orcade: " << audioError << ": the game plays silently\n";
+        g.audio = std::make_unique<NullAudioDevice>();
+    }
+    auto logLine = [](const std::string& l) { std::cerr << "orcade: " << l << "\n"; };
+    if (BrowserStorage::available()) {
+        g.storage = std::make_unique<BrowserStorage>();
+        g.prefs = openWebStoragePrefStore(*g.storage, logLine);
+    } else {
+        logLine("prefs: this browser keeps no storage for the page; progress is not kept in this visit");
+        g.prefs = makeMemoryPrefStore();
+    }
+    g.platform = std::make_unique<WebPlatform>();
+
+    RuntimeConfig cfg;
+    cfg.dataDir = kDataDir;
+    cfg.seed = static_cast<uint32_t>(emscripten_get_now());
+    cfg.screen = Vec2(g.canvas->view().width, g.canvas->view().height);
+    cfg.prefs = g.prefs.get();
+    cfg.platform = g.platform.get();
+    cfg.audio = g.audio.get();
+    g.rt = std::make_unique<Runtime>(cfg);
+    g.rt->onLog = [](const std::string& l) { std::cout << l << std::endl; };
+    g.canvas->attach(*g.rt, g.router);
+    g.rt->loadScene("start");
+    startAdverts(g);
+    g.rt->onRender = [] {
+        WebGame& g = *game;
+        g.renderer->render(*g.rt, g.canvas->view(), g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
+        if (g.adOverlay) g.adOverlay->draw(*g.ads, g.canvas->view());
+    };
+    EM_ASM({ if (window.orcadeStarted) window.orcadeStarted(); });
+    return 0;
+}
+
+/// The hook's texts live here until the next call.
+std::string hookText;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+} // namespace
+} // namespace orc
+
+// The page's test hook (window.orcade, set up by the page): the game's state as orcade-sim
+// dumps it, where an object shows on the page, and the recent frame times.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* orcade_dump(const char* name) {
+    using namespace orc;
+    if (!game || !game->rt) return "null";
+    std::vector<std::string> only;
+    if (name && *name) only.push_back(name);
+    hookText = dumpWorld(*game->rt, only).dump();
+    return hookText.c_str();
+}
+
+/// The CSS pixel point of the page where a tap reaches the active object NAME, preferring one
+/// with a collider; "null" when none is on screen.
+EMSCRIPTEN_KEEPALIVE const char* orcade_point(const char* name) {
+    using namespace orc;
+    if (!game || !game->rt || !name) return "null";
+    std::optional<Vec2> best;
+    bool bestHasCollider = false;
+    game->rt->forEachActive([&](Object& o) {
+        if (o.name != name || o.removing()) return;
+        const bool hasCollider = o.get<Collider>() != nullptr;
+        if (best && (bestHasCollider || !hasCollider)) return;
+        if (auto at = screenPointOf(*game->rt, o)) {
+            best = at;
+            bestHasCollider = hasCollider;
+        }
+    });
+    if (!best) return "null";
+    const Vec2 page = game->canvas->viewToPage(*best);
+    hookText = Json{{"x", page.x}, {"y", page.y}}.dump();
+    return hookText.c_str();
+}
+
+/// Medians of the recent frames, milliseconds: the work of a frame and the time between frames.
+EMSCRIPTEN_KEEPALIVE const char* orcade_frame_times(int reset) {
+    using namespace orc;
+    if (!game) return "null";
+    hookText = Json{{"frames", game->workMs.size()},
+                    {"workMs", median(game->workMs)},
+                    {"intervalMs", median(game->intervalMs)},
+                    {"pixelRatio", game->canvas ? game->canvas->pixelRatio() : 1.0}}
+                   .dump();
+    if (reset) {
+        game->workMs.clear();
+        game->intervalMs.clear();
+    }
+    return hookText.c_str();
+}
+
+} // extern "C"
+
+int main() {
+    if (int status = orc::start()) return status;
+    // The browser's frame callback drives the game from here on; main never returns.
+    emscripten_set_main_loop(orc::tick, 0, 1);
+    return 0;
+}

@@ -1,0 +1,200 @@
+// The browser build played in headless Chromium as a phone: 360x740 CSS pixels at a device pixel
+// ratio of 3, with touch. Needs `make web` first (build/web) and the system's Chromium on PATH.
+//
+//   node tests/web/browser.test.mjs
+//
+// Set ORCADE_WEB_SCREENSHOTS=DIR to keep the menu and level screenshots in DIR (docs/ for the
+// README's pictures); otherwise they stay in the test's temporary folder.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { accessSync, constants, copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { serve } from '../../web/serve.mjs';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const SITE = process.env.ORCADE_WEB_DIR || path.join(ROOT, 'build/web');
+const PHONE = { width: 360, height: 740 };
+
+/// The Chromium on PATH: Debian's is "chromium".
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        accessSync(file, constants.X_OK);
+        return file;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/setup installs it)');
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/// Waits until `probe()` gives a value `accept` takes; fails with `what` after `ms`.
+async function until(what, probe, accept = (v) => !!v, ms = 30000) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await probe();
+      if (accept(last)) return last;
+    } catch (e) {
+      last = e.message;
+    }
+    await sleep(100);
+  }
+  assert.fail(`${what}: still ${JSON.stringify(last)} after ${ms} ms`);
+}
+
+test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
+  const temp = mkdtempSync(path.join(tmpdir(), 'orcade-web-'));
+  const shots = process.env.ORCADE_WEB_SCREENSHOTS;
+  let site = await serve(SITE, { port: 0 });
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  const context = await chromium.launchPersistentContext(path.join(temp, 'profile'), {
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', ...(asRoot ? ['--no-sandbox'] : [])],
+    chromiumSandbox: !asRoot,
+    viewport: PHONE,
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  t.after(async () => {
+    await context.close();
+    await site.close();
+    rmSync(temp, { recursive: true, force: true });
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  const cdp = await context.newCDPSession(page);
+
+  const dump = (name) => page.evaluate((n) => window.orcade.dump(n), name);
+  const scene = async () => (await dump('__none__')).scene;
+  const prefs = async () => (await dump('__none__')).prefs;
+  /// Where NAME shows on the page, once it has stopped moving (menus slide between stages).
+  const restingPoint = async (name) => {
+    let last = null;
+    return until(`${name} comes to rest on screen`, async () => {
+      const p = await page.evaluate((n) => window.orcade.point(n), name);
+      const still = p && last && Math.abs(p.x - last.x) < 0.5 && Math.abs(p.y - last.y) < 0.5;
+      last = p;
+      return still ? p : null;
+    });
+  };
+  const tap = async (name) => {
+    const p = await restingPoint(name);
+    await page.touchscreen.tap(p.x, p.y);
+  };
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const shoot = async (name) => {
+    const file = path.join(temp, name);
+    const png = await page.screenshot({ path: file, scale: 'css' });
+    if (shots) copyFileSync(file, path.join(path.resolve(ROOT, shots), name));
+    return png;
+  };
+  /// Distinct colours (4 bits a channel) of a screenshot, and the share of the commonest one.
+  const colours = (png) => page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4) {
+      const k = ((d[i] >> 4) << 8) | ((d[i + 1] >> 4) << 4) | (d[i + 2] >> 4);
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    return { width: img.width, height: img.height, distinct: counts.size, commonest: Math.max(...counts.values()) / (d.length / 4) };
+  }, png.toString('base64'));
+
+  let coinsAfterGift;
+  await t.test('the menu appears and is not blank', async () => {
+    await page.goto(site.url);
+    await until('the menu loads', () => scene(), (s) => s === 'NewMenu');
+    await restingPoint('Play');
+    const look = await colours(await shoot('web-menu.png'));
+    assert.deepEqual([look.width, look.height], [PHONE.width, PHONE.height]);
+    assert.ok(look.distinct > 40 && look.commonest < 0.8, `a menu of ${look.distinct} colours, ${look.commonest} of one`);
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, window.orcade.frameTimes().pixelRatio]);
+    assert.deepEqual(canvas, [720, 2], 'a 3x screen is drawn at the capped 2x');
+  });
+
+  await t.test('the daily gift is taken by a tap', async () => {
+    const before = (await prefs()).coins || 0;
+    await tap('DailyBonus_button');
+    coinsAfterGift = await until('the gift pays', async () => (await prefs()).coins, (c) => c === before + 20);
+  });
+
+  await t.test('PLAY, the campaign and level 1 are reached by taps', async () => {
+    await tap('Play');
+    await tap('b_company');
+    await tap('1');
+    await until('level 1 loads', () => scene(), (s) => s === '1');
+    await restingPoint('b_pause');
+    await sleep(1000);
+    const look = await colours(await shoot('web-level1.png'));
+    assert.ok(look.distinct > 40 && look.commonest < 0.8, `a level of ${look.distinct} colours, ${look.commonest} of one`);
+  });
+
+  await t.test('a drag on the joystick walks the hero, a second finger pauses', async () => {
+    const heroAt = async () => (await dump('Hero')).objects[0].position;
+    const start = await heroAt();
+    await page.evaluate(() => window.orcade.frameTimes(true));
+    const base = { x: 90, y: 600, id: 1 };
+    await touch('touchStart', [base]);
+    for (let i = 1; i <= 10; ++i) {
+      await touch('touchMove', [{ ...base, y: base.y - 8 * i }]);
+      await sleep(30);
+    }
+    await sleep(1500);
+    const walked = await heroAt();
+    const distance = Math.hypot(walked[0] - start[0], walked[2] - start[2]);
+    assert.ok(distance > 1, `the hero walked ${distance} from ${start} to ${walked}`);
+
+    const frames = await page.evaluate(() => window.orcade.frameTimes());
+    console.log(`# web frame time in headless Chromium (level 1, 720x1480 drawn): median ${frames.workMs.toFixed(2)} ms of work, ` +
+                `${frames.intervalMs.toFixed(2)} ms between frames, over ${frames.frames} frames`);
+
+    // The joystick finger stays down while another finger taps the pause button.
+    const pause = await page.evaluate(() => window.orcade.point('b_pause'));
+    assert.ok(pause, 'the pause button is on screen');
+    const held = { ...base, y: base.y - 80 };
+    await touch('touchStart', [held, { x: pause.x, y: pause.y, id: 2 }]);
+    await sleep(100);
+    await touch('touchEnd', [held]);
+    await until('the game pauses', async () => (await dump('__none__')).timeScale, (s) => s === 0);
+    await touch('touchEnd', []);
+  });
+
+  await t.test('the coins of the daily gift are there after a reload', async () => {
+    await page.reload();
+    await until('the menu loads again', () => scene(), (s) => s === 'NewMenu');
+    assert.equal((await prefs()).coins, coinsAfterGift);
+  });
+
+  await t.test('with the site gone, a reload still starts the game', async () => {
+    await until('the offline copy is ready', () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return !!(reg.active && navigator.serviceWorker.controller);
+    }));
+    await site.close();
+    await page.reload();
+    await until('the menu loads offline', () => scene(), (s) => s === 'NewMenu');
+    assert.equal((await prefs()).coins, coinsAfterGift);
+  });
+
+  assert.deepEqual(problems, [], 'no script errors on the page');
+});
