@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSession.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
 #include "engine/audio/AudioDevice.h"
@@ -22,7 +23,6 @@
 #include "engine/prefs/WebStoragePrefStore.h"
 #include "engine/render/gl/GlAdOverlay.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/ads/AdIds.h"
 
 namespace orc {
 namespace {
@@ -44,9 +44,10 @@ struct WebGame {
     std::unique_ptr<BrowserStorage> storage;
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<WebPlatform> platform;
-    std::unique_ptr<HouseAdService> ads;       ///< House adverts; null when the deployment has none.
-    std::unique_ptr<GlAdOverlay> adOverlay;    ///< Draws them.
-    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<GlAdOverlay> adOverlay;    ///< Draws the house adverts, when there are any.
+    std::unique_ptr<AppSession> session;       ///< The runtime, its first scene and its adverts.
+    Runtime* rt = nullptr;                     ///< The session's runtime.
+    int frame = 0;                             ///< Frames run so far.
     TouchRouter router;                        ///< Fingers, mouse and keys to pointer and joysticks.
     double lastTick = 0.0;                     ///< Milliseconds (performance clock) of the last frame.
     bool suspended = false;                    ///< Hidden: time and sound stand still.
@@ -57,25 +58,23 @@ struct WebGame {
 WebGame* game = nullptr;
 
 void startAdverts(WebGame& g) {
-    if (auto problem = adDeploymentProblem(kDataDir)) {
-        g.rt->log(*problem);
-        return;
-    }
     auto overlay = std::make_unique<GlAdOverlay>();
-    std::string error;
-    if (!overlay->init(kDataDir, error)) {
+    // An advert that cannot be drawn could not be closed either: then there are none.
+    auto canDraw = [&] {
+        std::string error;
+        if (overlay->init(kDataDir, error)) return true;
         std::cerr << "orcade: no adverts: " << error << "\n";
-        return;
-    }
-    g.ads = std::make_unique<HouseAdService>([] { return game->rt->realTime(); }, false);
-    g.ads->texts.title = "Orcade";
+        return false;
+    };
+    HouseAdService* ads = g.session->startAdverts(false, canDraw);
+    if (!ads) return;
+    ads->texts.title = "Orcade";
     if (g.platform->language() == "ru") {
-        g.ads->texts.interstitial = "Спасибо за игру!";
-        g.ads->texts.rewarded = "Награда уже в пути";
-        g.ads->texts.paid = "Награда получена";
+        ads->texts.interstitial = "Спасибо за игру!";
+        ads->texts.rewarded = "Награда уже в пути";
+        ads->texts.paid = "Награда получена";
     }
     g.adOverlay = std::move(overlay);
-    g.rt->setAds(g.ads.get());
 }
 
 void tapPauseButton(WebGame& g) {
@@ -112,13 +111,13 @@ void tick() {
     // A player who left mid-level comes back to the pause panel, not to a running level.
     const bool cameBack = g.canvas->takeWentHidden();
     if (g.canvas->takeEscape() || cameBack) tapPauseButton(g);
+    ++g.frame;
     g.router.beginFrame(*g.rt);
-    if (g.ads) {
-        g.ads->update();
-        // Fingers on a card belong to it: none of them may keep a joystick either.
-        if (g.ads->takePointer(g.rt->input(), g.rt->screen())) g.router.cancelAll(*g.rt);
-    }
+    // Fingers on a card belong to it: none of them may keep a joystick either.
+    if (g.session->beginFrame(g.frame, [](const std::string& e) { std::cerr << "orcade: " << e << "\n"; }))
+        g.router.cancelAll(*g.rt);
     g.rt->frame(real);
+    g.session->endFrame(g.frame);
     keep(g.workMs, emscripten_get_now() - start);
 }
 
@@ -161,15 +160,19 @@ int start() {
     cfg.prefs = g.prefs.get();
     cfg.platform = g.platform.get();
     cfg.audio = g.audio.get();
-    g.rt = std::make_unique<Runtime>(cfg);
+    g.session = std::make_unique<AppSession>(cfg, InputScript{});
+    g.rt = &g.session->runtime();
     g.rt->onLog = [](const std::string& l) { std::cout << l << std::endl; };
     g.canvas->attach(*g.rt, g.router);
-    g.rt->loadScene("start");
+    if (auto e = g.session->startFirstScene("start")) {
+        showProblem(*e);
+        return 3;
+    }
     startAdverts(g);
     g.rt->onRender = [] {
         WebGame& g = *game;
         g.renderer->render(*g.rt, g.canvas->view(), g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
-        if (g.adOverlay) g.adOverlay->draw(*g.ads, g.canvas->view());
+        if (g.adOverlay) g.adOverlay->draw(*g.session->ads(), g.canvas->view());
     };
     EM_ASM({ if (window.orcadeStarted) window.orcadeStarted(); });
     return 0;

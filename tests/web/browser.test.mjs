@@ -179,6 +179,23 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     await touch('touchEnd', []);
   });
 
+  await t.test('a hidden page stands still and comes back paused', async () => {
+    await tap('b_play');
+    await until('the game runs again', async () => (await dump('__none__')).timeScale, (s) => s === 1);
+    // The page is told it is hidden, as when the phone shows another app, then shown again.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const away = (await dump('__none__')).time;
+    await sleep(700);
+    assert.ok((await dump('__none__')).time - away < 0.05, 'no game time passes while hidden');
+    await setHidden(false);
+    await until('the game is paused on return', async () => (await dump('__none__')).timeScale, (s) => s === 0);
+  });
+
   await t.test('the coins of the daily gift are there after a reload', async () => {
     await page.reload();
     await until('the menu loads again', () => scene(), (s) => s === 'NewMenu');
