@@ -5,7 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SimRunner.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

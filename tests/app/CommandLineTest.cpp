@@ -10,7 +10,7 @@
 #include "app/SimOptions.h"
 #include "app/SimRunner.h"
 #include "engine/core/Registry.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

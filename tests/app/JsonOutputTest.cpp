@@ -8,7 +8,7 @@
 
 #include "app/SimRunner.h"
 #include "engine/core/Registry.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/Collider.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 #include "tests/engine/core/TestRecorder.h"
 
 namespace orc::test {

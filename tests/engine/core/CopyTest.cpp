@@ -5,7 +5,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/physics/Collider.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 #include "tests/engine/core/TestRecorder.h"
 
 namespace orc::test {

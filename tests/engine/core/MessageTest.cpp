@@ -2,7 +2,7 @@
 // not, at once and in scene order.
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 #include "tests/engine/core/TestRecorder.h"
 
 namespace orc::test {

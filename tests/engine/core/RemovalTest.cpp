@@ -2,7 +2,7 @@
 // request wins; removed behaviours take no more steps.
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 #include "tests/engine/core/TestRecorder.h"
 
 namespace orc::test {

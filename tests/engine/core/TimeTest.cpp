@@ -1,7 +1,7 @@
 // Frame time, the game clock, the time scale and the fixed physics steps.
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 #include "tests/engine/core/TestRecorder.h"
 
 namespace orc::test {

@@ -7,7 +7,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

@@ -1,7 +1,7 @@
 // The banner controller: a banner at the top, one interstitial on a tap once loaded.
 #include <gtest/gtest.h>
 
-#include "tests/game/ads/AdTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/prefs/PrefStore.h"
-#include "tests/game/ads/AdTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

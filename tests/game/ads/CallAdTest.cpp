@@ -3,7 +3,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/ads/CallAd.h"
-#include "tests/game/ads/AdTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SimRunner.h"
-#include "tests/game/ads/AdTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/level/GameMenu.h"
-#include "tests/game/ads/AdTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/SimRunner.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
-#include "tests/game/ads/AdTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 

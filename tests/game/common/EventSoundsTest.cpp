@@ -4,8 +4,7 @@
 
 #include "game/common/GameSounds.h"
 #include "game/level/GameMenu.h"
-#include "tests/game/level/LevelTestKit.h"
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/render/Renderers.h"
 #include "game/common/LobbedFlight.h"
 #include "game/hazards/OnMine.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

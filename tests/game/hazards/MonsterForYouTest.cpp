@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hazards/MonsterForYou.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hazards/OnLaser.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/render/Renderers.h"
 #include "game/hazards/MoveZet.h"
 #include "game/hazards/RotateX.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/hazards/SlowOn.h"
 #include "game/level/Control.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

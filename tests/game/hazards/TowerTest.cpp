@@ -5,7 +5,7 @@
 #include "game/hazards/SkinRotate.h"
 #include "game/hazards/StandartBullet.h"
 #include "game/hazards/Tower.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

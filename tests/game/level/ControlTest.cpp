@@ -7,7 +7,7 @@
 #include "game/pickups/AddRunning.h"
 #include "game/pickups/AddTime.h"
 #include "game/pickups/OnShield.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 

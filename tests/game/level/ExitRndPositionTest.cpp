@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
@@ -41,10 +41,31 @@ TEST(ExitRndPosition, OneSpotIsAlwaysPointOneAndTheGateTakesItsTurn) {
     }
 }
 
-TEST(ExitRndPosition, NoGateNoSpotNoTrouble) {
-    Level l({{"5", "level_placement", {{"\"Wagon_gate1\"", "\"Other_gate\""}, {"\"point1\"", "\"spot1\""}}}}, "5");
-    l.frames(2);
-    SUCCEED();
+TEST(ExitRndPosition, WithoutTheGateOrItsSpotNothingMovesAndNothingComplains) {
+    struct Missing {
+        const char* name;
+        test::Edits edits;
+        const char* gate;   ///< The gate-like object that must stay where the scene put it.
+        bool gateFound;     ///< The behaviour still finds "Wagon_gate1".
+    };
+    const Missing cases[] = {
+        {"no gate", {{"\"Wagon_gate1\"", "\"Other_gate\""}}, "Other_gate", false},
+        // One spot to choose from, and it is not there.
+        {"no spot", {{"\"maxPoint\": 4", "\"maxPoint\": 1"}, {"\"point1\"", "\"spot1\""}}, "Wagon_gate1", true},
+    };
+    for (const Missing& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level l({{"5", "level_placement", c.edits}}, "5");
+        l.frames(2);
+        Object* gate = l.find(c.gate);
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->transform().position(), Vec3(0.0f));
+        EXPECT_NEAR(gate->transform().eulerAngles().y, 0.0f, 1e-3f);
+        auto* rnd = static_cast<ExitRndPosition*>(findComponentOfType(l.find("Gate"), "ExitRndPosition"));
+        ASSERT_NE(rnd, nullptr);
+        EXPECT_EQ(rnd->gate.get() != nullptr, c.gateFound);
+        EXPECT_EQ(l.logLines, std::vector<std::string>{}) << "no complaint in the log";
+    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "engine/render/Renderers.h"
 #include "game/hazards/Tower.h"
 #include "game/level/GameLogic.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

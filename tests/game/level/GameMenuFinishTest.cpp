@@ -3,7 +3,7 @@
 #include "game/level/Control.h"
 #include "game/level/Die.h"
 #include "game/level/GameMenu.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/level/Control.h"
 #include "game/level/Timer.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

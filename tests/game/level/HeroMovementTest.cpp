@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
 #include "game/level/Control.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/GameMenu.h"
 #include "game/level/Timer.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

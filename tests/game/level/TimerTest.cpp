@@ -2,7 +2,7 @@
 #include "game/level/Timer.h"
 
 #include "game/level/GameMenu.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

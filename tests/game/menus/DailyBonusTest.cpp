@@ -1,7 +1,7 @@
 // The daily gift and the rewarded bonus, each once a day by the day of the month.
 #include "game/menus/DailyBonus.h"
 
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/menus/Menu.h"
 
 #include "engine/physics/Collider.h"
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
@@ -85,7 +85,7 @@ TEST(LevelGeneration, NumbersOpensAndPlacesItsIconsAndHidesTheTemplate) {
         MenuWorld w({{"menu", "menu_levelgen"}});
         w.prefs->setInt("level", c.level);
         // The generator works at creation: the scene's own settings are edited in the file.
-        std::string text = test::menuFixture("menu_levelgen");
+        std::string text = test::fixtureText("menu_levelgen");
         auto edit = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
         edit("\"LevelCount\": 16", "\"LevelCount\": " + std::to_string(c.count));
         edit("\"StartName\": 1", "\"StartName\": " + std::to_string(c.startName));
@@ -123,7 +123,7 @@ TEST(LevelGeneration, NumbersOpensAndPlacesItsIconsAndHidesTheTemplate) {
 
 TEST(LevelGeneration, NoIconsBelowOneButTheTemplateIsHidden) {
     MenuWorld w({{"menu", "menu_levelgen"}});
-    std::string text = test::menuFixture("menu_levelgen");
+    std::string text = test::fixtureText("menu_levelgen");
     text.replace(text.find("\"LevelCount\": 16"), 16, "\"LevelCount\": 0");
     w.write("scenes/menu.json", text);
     w.begin();
@@ -197,7 +197,7 @@ TEST(LevelGrids, MarkLockedLevelsWithALockAndWonLevelsAsDone) {
         {
             MenuWorld w({{"NewMenu", "menu_main"}});
             w.prefs->setInt("level", level);
-            std::string text = test::menuFixture("menu_main");
+            std::string text = test::fixtureText("menu_main");
             const std::string num = R"({"name": "num")";
             text.replace(text.find(num), 0, marks);
             w.write("scenes/NewMenu.json", text);
@@ -211,7 +211,7 @@ TEST(LevelGrids, MarkLockedLevelsWithALockAndWonLevelsAsDone) {
         {
             MenuWorld w({{"menu", "menu_levelgen"}});
             w.prefs->setInt("level", level);
-            std::string text = test::menuFixture("menu_levelgen");
+            std::string text = test::fixtureText("menu_levelgen");
             const std::string shadow = R"({"name": "shadow")";
             text.replace(text.find(shadow), 0, marks);
             w.write("scenes/menu.json", text);

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
 #include "game/menus/LevelGenerateNew.h"
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

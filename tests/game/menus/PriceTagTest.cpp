@@ -2,7 +2,7 @@
 #include "game/menus/PriceTag.h"
 
 #include "engine/physics/Collider.h"
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
@@ -11,7 +11,7 @@ using test::MenuWorld;
 
 /// The menu fixture with a price tag on the speed item's button, whose graphics are a sprite.
 void writeTaggedMenu(MenuWorld& w) {
-    std::string text = test::menuFixture("menu_main");
+    std::string text = test::fixtureText("menu_main");
     auto edit = [&](const std::string& from, const std::string& to) {
         const auto at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;

@@ -2,7 +2,7 @@
 #include "game/menus/Help.h"
 #include "game/menus/RunningMenu.h"
 
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -3,7 +3,7 @@
 #include "game/menus/OnLevelBuy.h"
 
 #include "engine/physics/Collider.h"
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

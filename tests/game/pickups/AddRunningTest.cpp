@@ -2,7 +2,7 @@
 #include "game/pickups/AddRunning.h"
 
 #include "game/level/Control.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "game/level/GameMenu.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

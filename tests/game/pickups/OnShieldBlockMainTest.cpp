@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/prefs/PrefStore.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -1,7 +1,7 @@
 // The bonus shield circles the hero for five seconds of game time.
 #include "game/pickups/OnShield.h"
 
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -2,7 +2,7 @@
 #include "game/pickups/ShieldBlockOn.h"
 
 #include "engine/prefs/PrefStore.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

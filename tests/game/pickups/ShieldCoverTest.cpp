@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/prefs/PrefStore.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/pickups/CoinsGenerator.h"
 #include "game/pickups/KeyGenerator.h"
 #include "game/pickups/OnCoin.h"
-#include "tests/game/hazards/HazardKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

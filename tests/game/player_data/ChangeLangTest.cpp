@@ -1,7 +1,7 @@
 // The start-up scene: sound switch, repaired balance and progress, language, then the menu.
 #include "game/player_data/ChangeLang.h"
 
-#include "tests/game/menus/MenuTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {

@@ -2,7 +2,7 @@
 #include "game/player_data/Lang.h"
 
 #include "engine/prefs/PrefStore.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
