@@ -21,7 +21,9 @@
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/prefs/WebStoragePrefStore.h"
-#include "engine/render/gl/GlAdOverlay.h"
+#include "app/JoystickOverlay.h"
+#include "engine/render/AdCardLayer.h"
+#include "engine/render/RenderListBuilder.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace orc {
@@ -44,7 +46,9 @@ struct WebGame {
     std::unique_ptr<BrowserStorage> storage;
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<WebPlatform> platform;
-    std::unique_ptr<GlAdOverlay> adOverlay;    ///< Draws the house adverts, when there are any.
+    std::unique_ptr<TextKit> text;             ///< The font and the glyph atlas of every text.
+    std::unique_ptr<RenderListBuilder> drawing;///< The scene as a render list.
+    RenderList list;                           ///< This frame's drawing: the scene, the joysticks, the adverts.
     std::unique_ptr<AppSession> session;       ///< The runtime, its first scene and its adverts.
     Runtime* rt = nullptr;                     ///< The session's runtime.
     int frame = 0;                             ///< Frames run so far.
@@ -58,12 +62,10 @@ struct WebGame {
 WebGame* game = nullptr;
 
 void startAdverts(WebGame& g) {
-    auto overlay = std::make_unique<GlAdOverlay>();
     // An advert that cannot be drawn could not be closed either: then there are none.
     auto canDraw = [&] {
-        std::string error;
-        if (overlay->init(kDataDir, error)) return true;
-        std::cerr << "orcade: no adverts: " << error << "\n";
+        if (g.text->font()) return true;
+        std::cerr << "orcade: no adverts: " << g.text->error() << "\n";
         return false;
     };
     HouseAdService* ads = g.session->startAdverts(false, canDraw);
@@ -74,7 +76,6 @@ void startAdverts(WebGame& g) {
         ads->texts.rewarded = "Награда уже в пути";
         ads->texts.paid = "Награда получена";
     }
-    g.adOverlay = std::move(overlay);
 }
 
 void tapPauseButton(WebGame& g) {
@@ -131,11 +132,14 @@ int start() {
         return 1;
     }
     g.renderer = std::make_unique<GlRenderer>();
-    if (!g.renderer->init(kDataDir, error)) {
+    if (!g.renderer->init(error)) {
         showProblem("the renderer cannot start: " + error);
         return 1;
     }
-    if (!g.renderer->fontError().empty()) std::cerr << "orcade: " << g.renderer->fontError() << ": texts are not drawn\n";
+    // The page makes its glyph atlas as texts need them: a file of them would cost a download.
+    g.text = std::make_unique<TextKit>(kDataDir, "");
+    if (!g.text->font()) std::cerr << "orcade: " << g.text->error() << ": texts are not drawn\n";
+    g.drawing = std::make_unique<RenderListBuilder>(kDataDir, *g.text);
     // Browsers start sound only after a touch or a key: Emscripten's OpenAL resumes it at the first.
     std::string audioError;
     g.audio = AlAudioDevice::open(audioError);
@@ -171,8 +175,11 @@ int start() {
     startAdverts(g);
     g.rt->onRender = [] {
         WebGame& g = *game;
-        g.renderer->render(*g.rt, g.canvas->view(), g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
-        if (g.adOverlay) g.adOverlay->draw(*g.session->ads(), g.canvas->view());
+        const ViewRect view = g.canvas->view();
+        g.drawing->build(*g.rt, Vec2(view.width, view.height), g.list);
+        addJoysticks(*g.rt, g.list);
+        if (g.session->ads()) addAdverts(*g.session->ads(), *g.text, g.list);
+        g.renderer->draw(g.list, g.text->atlas(), view, g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
     };
     EM_ASM({ if (window.orcadeStarted) window.orcadeStarted(); });
     return 0;
