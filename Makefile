@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build bench setup clean web serve-web test-web
+.PHONY: play test build bench fuzz setup clean web serve-web test-web
 
 setup:
 	./scripts/setup
@@ -16,6 +16,12 @@ test: setup
 	cmake --build --preset test
 	cd build/test && ctest --output-on-failure -j2 --timeout 300
 	$(MAKE) --no-print-directory test-web
+	./tools/reliability/fuzz.sh 10
+
+# Each fuzz target for FUZZ_SECONDS (default 300) from its seed corpus in fuzz/corpus.
+FUZZ_SECONDS ?= 300
+fuzz: setup
+	./tools/reliability/fuzz.sh $(FUZZ_SECONDS)
 
 bench: setup
 	cmake --preset bench >/dev/null

@@ -66,6 +66,9 @@ std::vector<Object*> matchPath(Runtime& rt, const std::string& path) {
     return out;
 }
 
+/// The frame after `frame`; the last frame a script can name has none, so its tap stays down.
+int nextFrame(int frame) { return frame < std::numeric_limits<int>::max() ? frame + 1 : -1; }
+
 Vec3 tapPoint(Object& o) {
     if (auto c = o.get<Collider>(); c && c->enabled()) return c->worldBox().center;
     return o.transform().position();
@@ -145,7 +148,7 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
         const std::string where = "input line " + std::to_string(c.line) + ": ";
         if (c.name == "tap" || c.name == "press") {
             in.press({c.numbers[0] * screen.x, c.numbers[1] * screen.y});
-            if (c.name == "tap") releaseAt_ = frame + 1;
+            if (c.name == "tap") releaseAt_ = nextFrame(frame);
         } else if (c.name == "release") {
             in.release();
         } else if (c.name == "key") {
@@ -178,7 +181,7 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
                 continue;
             }
             in.press(bestPixel);
-            releaseAt_ = frame + 1;
+            releaseAt_ = nextFrame(frame);
         } else if (c.name == "stick" || c.name == "stickend") {
             Joystick* joy = nullptr;
             for (Joystick* j : rt.componentsOf<Joystick>())

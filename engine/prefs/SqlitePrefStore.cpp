@@ -260,6 +260,9 @@ Inspection inspectOpenedWith(const std::string& path, int openFlags) {
         return {Verdict::NotAStore, "cut short: " + std::to_string(bytes) + " bytes is not a whole number of " +
                                         std::to_string(page) + "-byte pages"};
     pageSize.reset();
+    // No pages at all: a kill while the first write made the table, rolled back from its
+    // journal just now. That is an empty store, as a zero-byte file is.
+    if (!ec && bytes == 0) return {Verdict::Store, ""};
 
     rc = sqlite3_prepare_v2(db.get(), "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
                             &rawStatement, nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "engine/core/Runtime.h"
+#include "tests/engine/core/RuntimeTestKit.h"
 
 namespace orc {
 namespace {
@@ -53,6 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ' || ch == '\'') ch = '_';
         return n;
     });
+
+TEST(InputPlayer, ATapInTheLastFrameAScriptCanNameIsPlayed) {
+    // Its let-go would fall in a frame past the largest number.
+    test::World w;
+    InputPlayer player(parseInputScript("2147483647 tap 0.5 0.5\n"));
+    std::vector<std::string> errors;
+    player.apply(*w.rt, 2147483647, [&](const std::string& e) { errors.push_back(e); });
+    EXPECT_TRUE(w.rt->input().pointerHeld);
+    EXPECT_TRUE(errors.empty());
+}
 
 } // namespace
 } // namespace orc

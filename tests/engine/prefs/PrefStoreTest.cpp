@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -681,6 +682,37 @@ TEST_F(FilePrefStoreTest, EmptyFileLeftByAKillWhileCreatingItOpensEmpty) {
     EXPECT_EQ(store->getInt("coins"), 3);
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_TRUE(movedAside(folder.path(), "prefs.sqlite").empty());
+}
+
+TEST_F(FilePrefStoreTest, NewStoreKilledWhileWritingItsTableOpensEmpty) {
+    // A kill in the middle of the commit that makes the table: the table's pages are in the file,
+    // and the rollback journal beside it says the file had no pages before. Rolling back leaves
+    // nothing, which is an empty store, not a database without a table to move aside.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    std::vector<char> journal(512, 0);
+    const unsigned char header[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7, // magic
+                                    0, 0, 0, 0,                                     // pages in it
+                                    0, 0, 0, 1,                                     // checksum nonce
+                                    0, 0, 0, 0,                                     // file size before, in pages
+                                    0, 0, 2, 0,                                     // sector size 512
+                                    0, 0, 0x10, 0};                                 // page size 4096
+    std::copy(std::begin(header), std::end(header), journal.begin());
+    writeBytes(path + "-journal", journal);
+
+    auto store = open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(movedAside(folder.path(), "prefs.sqlite").empty());
+    EXPECT_TRUE(store->all().empty());
+    store->setInt("coins", 1);
+    EXPECT_EQ(store->getInt("coins"), 1);
 }
 
 class StoreCutShort : public testing::TestWithParam<size_t> {};
