@@ -13,7 +13,7 @@
 
 #include "engine/ads/HouseAdService.h"
 #include "engine/render/AdCardLayer.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {
