@@ -4,7 +4,7 @@
 
 #include "app/InputScript.h"
 #include "engine/core/Runtime.h"
-#include "tests/engine/core/RuntimeTestKit.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
