@@ -48,15 +48,15 @@ HouseAdService* AppSession::startAdverts(bool closeThemselves, const std::functi
 
 bool AppSession::beginFrame(int frame, const Say& onError) {
     player_.apply(*rt_, frame, onError);
-    if (bot_) bot_->beforeFrame(*rt_, frame);
+    if (bot_) bot_->beforeFrame(*rt_);
     if (!ads_) return false;
     ads_->update();
     return ads_->takePointer(rt_->input(), rt_->screen());
 }
 
-std::optional<Json> AppSession::endFrame(int frame) {
+std::optional<Json> AppSession::endFrame(int /*frame*/) {
     if (!bot_) return std::nullopt;
-    return bot_->afterFrame(*rt_, frame);
+    return bot_->afterFrame(*rt_);
 }
 
 } // namespace orc

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/InputScript.h"
 
 namespace orc {
@@ -50,8 +50,8 @@ public:
     /// The adverts, once started; null when there are none.
     HouseAdService* ads() { return ads_.get(); }
 
-    /// A bot plays from the next frame on.
-    void playWithBot() { bot_.emplace(); }
+    /// A bot of `skill` plays from the next frame on; its own draws follow `seed`.
+    void playWithBot(const autoplay::Skill& skill, uint32_t seed) { bot_.emplace(skill, seed); }
 
     /// The prelude of frame `frame`, before the runtime runs it: the script's commands (a
     /// message to `onError` for each that cannot be applied), the bot's move, the adverts'

@@ -76,6 +76,11 @@ void CommandLine::flag(const std::string& flag, const std::string& help) {
     help_.emplace_back(flag, help);
 }
 
+void CommandLine::optionalValue(const std::string& flag, const std::string& word, const std::string& help) {
+    options_[flag] = app_->add_option(flag, help)->expected(0, 1)->allow_extra_args(false)->default_str(kNoValue);
+    help_.emplace_back(flag + " [" + word + "]", help);
+}
+
 std::optional<std::string> CommandLine::parse(const std::vector<std::string>& args, bool& unknown) {
     unknown = false;
     // The library reads its list from the back.
@@ -102,6 +107,7 @@ bool CommandLine::has(const std::string& flag) const { return options_.at(flag)-
 std::optional<std::string> CommandLine::last(const std::string& flag) const {
     const CLI::Option* o = options_.at(flag);
     if (o->results().empty()) return std::nullopt;
+    if (o->results().back() == kNoValue) return std::string(); // a flag whose value may be left out
     return o->results().back();
 }
 

@@ -48,6 +48,8 @@ public:
     void value(const std::string& flag, const std::string& word, const std::string& help);
     /// A flag alone.
     void flag(const std::string& flag, const std::string& help);
+    /// A flag that may be followed by a value; given alone, its value reads as empty.
+    void optionalValue(const std::string& flag, const std::string& word, const std::string& help);
 
     /// Reads `args` (without the program name). The one-line message when a word is no flag of
     /// this program ("unknown argument X"; `unknown` is then true) or a flag lacks its value.

@@ -114,6 +114,7 @@ int Game::start() {
     rt_->onLog = [](const std::string& l) { std::cerr << l << "\n"; };
 
     // A first scene that cannot be loaded is refused before the window shows anything.
+    if (auto skill = autoplay::skillNamed(o_.autoplay)) session_->playWithBot(*skill, o_.seed);
     if (auto e = session_->startFirstScene(o_.scene)) {
         std::cerr << *e << "\n";
         return 3;
@@ -199,7 +200,7 @@ bool Game::tick() {
     // Fingers on a card belong to it: none of them may keep a joystick either.
     if (session_->beginFrame(frame_, [](const std::string& e) { say(e); })) router_.cancelAll(*rt_);
     rt_->frame(o_.dt >= 0.0 ? o_.dt : real);
-    session_->endFrame(frame_);
+    if (auto result = session_->endFrame(frame_)) std::cout << Json{{"frame", frame_}, {"result", *result}}.dump() << std::endl;
 
     if (shot) {
         if (frame_ >= o_.frames) return finishScreenshot();

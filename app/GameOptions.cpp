@@ -1,5 +1,7 @@
 #include "app/GameOptions.h"
 
+#include "app/autoplay/Skill.h"
+
 #include "app/CommandLine.h"
 
 #include <regex>
@@ -17,6 +19,7 @@ void declareGameFlags(CommandLine& cl) {
     cl.flag("--fullscreen", "a desktop-sized window");
     cl.value("--lang", "en|ru", "language; default: the system's");
     cl.flag("--mute", "no sound");
+    cl.optionalValue("--autoplay", "novice|skilled", "a bot plays, to watch it (default skilled)");
     cl.value("--seed", "N", "random seed (default 1)");
     cl.value("--input", "FILE", "scripted input, one command a line");
     cl.value("--frames", "N", "frames to run, then exit");
@@ -52,6 +55,10 @@ std::optional<std::string> readGameOptions(const CommandLine& cl, GameOptions& o
         o.lang = *v;
     }
     o.mute = cl.has("--mute");
+    if (auto v = cl.last("--autoplay")) {
+        o.autoplay = v->empty() ? "skilled" : *v;
+        if (!autoplay::skillNamed(o.autoplay)) return "--autoplay takes novice or skilled, got " + o.autoplay;
+    }
     if (auto v = cl.last("--seed")) {
         if (!parseWholeNumber(*v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + *v;
         o.seed = static_cast<uint32_t>(n);
@@ -83,7 +90,7 @@ std::string gameUsage() {
     CommandLine cl("orcade");
     declareGameFlags(cl);
     return "usage: orcade [--data DIR] [--prefs FILE] [--scene NAME] [--size WxH] [--fullscreen] [--lang en|ru] "
-           "[--mute] [--seed N] [--input FILE --frames N --dt S --screenshot FILE.png]\n" +
+           "[--mute] [--seed N] [--autoplay [novice|skilled]] [--input FILE --frames N --dt S --screenshot FILE.png]\n" +
            cl.flagHelp();
 }
 

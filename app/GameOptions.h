@@ -24,6 +24,7 @@ struct GameOptions {
     int frames = -1;              ///< Frames to run; -1: until the window closes.
     double dt = -1.0;             ///< Fixed frame time, seconds; -1: the real time.
     std::string screenshot;       ///< PNG written after the last frame; empty: none.
+    std::string autoplay;         ///< Skill of the bot that plays ("novice", "skilled"); empty: the player plays.
 };
 
 /// Reads the arguments (without the program name) into `o`; `message` gets the one-line

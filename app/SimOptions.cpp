@@ -1,5 +1,7 @@
 #include "app/SimOptions.h"
 
+#include "app/autoplay/Skill.h"
+
 #include <climits>
 #include <regex>
 #include <sstream>
@@ -34,7 +36,7 @@ void declareSimFlags(CommandLine& cl) {
     cl.value("--dump-at", "F,F,...", "dump the world after these frames");
     cl.flag("--dump-final", "dump the world after the last frame");
     cl.value("--only", "NAME,NAME,...", "dumps keep only objects of these names");
-    cl.flag("--autoplay", "a bot plays");
+    cl.optionalValue("--autoplay", "novice|skilled", "a bot plays, as a first-time or a practised player (default skilled)");
     cl.flag("--validate", "check every scene and prefab, one line per problem");
     cl.flag("--help", "this text");
     cl.flag("--version", "the version");
@@ -103,7 +105,10 @@ std::optional<std::string> readSimOptions(const CommandLine& cl, SimOptions& o) 
     if (auto v = cl.last("--only")) o.only = splitList(*v);
     o.dumpFinal = cl.has("--dump-final");
     o.validate = cl.has("--validate");
-    o.autoplay = cl.has("--autoplay");
+    if (auto v = cl.last("--autoplay")) {
+        o.autoplay = v->empty() ? "skilled" : *v;
+        if (!autoplay::skillNamed(o.autoplay)) return "--autoplay takes novice or skilled, got " + o.autoplay;
+    }
     if (!o.validate && o.scene.empty()) return "--scene NAME is needed (or --validate)";
     return std::nullopt;
 }
@@ -116,7 +121,7 @@ std::string simUsage() {
     return "usage: orcade-sim --scene NAME [--data DIR] [--prefs FILE] [--seed N] [--frames N] [--dt SECONDS]\n"
            "                  [--screen WxH] [--lang en|ru] [--now \"MM/DD/YYYY HH:MM:SS\"] [--input FILE]\n"
            "                  [--pref-int KEY=V] [--pref-float KEY=V] [--pref-text KEY=V]\n"
-           "                  [--dump-at F,F,...] [--dump-final] [--only NAME,NAME,...] [--autoplay]\n"
+           "                  [--dump-at F,F,...] [--dump-final] [--only NAME,NAME,...] [--autoplay [novice|skilled]]\n"
            "       orcade-sim --validate [--data DIR]\n" +
            cl.flagHelp();
 }

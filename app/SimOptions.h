@@ -30,7 +30,7 @@ struct SimOptions {
     bool dumpFinal = false;              ///< Dump after the last frame too.
     std::vector<std::string> only;       ///< Names of the objects dumps keep; empty: all.
     bool validate = false;               ///< Check every scene and prefab instead of running.
-    bool autoplay = false;               ///< A bot plays.
+    std::string autoplay;                ///< The skill of the bot that plays ("novice", "skilled"); empty: none.
 };
 
 /// Reads the arguments (without the program name) into `o`; `message` gets the one-line

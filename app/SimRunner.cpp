@@ -97,7 +97,7 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ads->onRewardPaid = [&] { line("reward", true); };
     }
     for (auto& p : session.scriptProblems()) line("error", p);
-    if (o.autoplay) session.playWithBot();
+    if (!o.autoplay.empty()) session.playWithBot(*autoplay::skillNamed(o.autoplay), o.seed);
 
     for (frame = 1; frame <= o.frames; ++frame) {
         session.beginFrame(frame, [&](const std::string& e) { line("error", e); });

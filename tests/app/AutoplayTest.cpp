@@ -1,66 +1,15 @@
-// orcade-sim --autoplay: where the bot steers, and a bot's run through a small level.
+// --autoplay: the bot's runs through small levels: walking round a wall, stepping out of a
+// shot's way, starting a survival level as a player does, and the same run for the same seed.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/Autoplay.h"
 #include "app/SimRunner.h"
+#include "engine/core/Registry.h"
 #include "tests/TestKit.h"
 
 namespace orc::test {
 namespace {
-
-struct SteerCase {
-    const char* name;
-    Autoplay::View view;
-    Vec2 roughly;    ///< Expected direction (unit), or zero for standing still.
-    float within;    ///< Largest angle off it, degrees.
-};
-
-class Steering : public ::testing::TestWithParam<SteerCase> {};
-
-TEST_P(Steering, HeadsForPickupsAndAwayFromHarm) {
-    const SteerCase& c = GetParam();
-    const Vec2 d = Autoplay::steer(c.view);
-    if (glm::length(c.roughly) == 0.0f) {
-        EXPECT_EQ(d, Vec2(0.0f)) << c.name;
-        return;
-    }
-    ASSERT_NEAR(glm::length(d), 1.0f, 1e-4f) << c.name;
-    const float angle = glm::degrees(std::acos(glm::clamp(glm::dot(d, glm::normalize(c.roughly)), -1.0f, 1.0f)));
-    EXPECT_LE(angle, c.within) << c.name << ": went " << d.x << " " << d.y;
-}
-
-Autoplay::View at(Vec2 hero, std::vector<Vec2> keys, std::vector<Vec2> coins = {}, std::vector<Vec2> bullets = {},
-                  std::vector<Vec2> mines = {}) {
-    Autoplay::View v;
-    v.hero = hero;
-    v.keys = std::move(keys);
-    v.coins = std::move(coins);
-    v.bullets = std::move(bullets);
-    v.mines = std::move(mines);
-    return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    App, Steering,
-    ::testing::Values(
-        SteerCase{"nothing to do", at({0, 0}, {}), {0, 0}, 0},
-        SteerCase{"the nearest key", at({1, 1}, {{1, 9}, {1, -3}}), {0, -1}, 0.1f},
-        SteerCase{"a key before a coin about as near", at({0, 0}, {{5, 0}}, {{0, 4}}), {1, 0}, 0.1f},
-        SteerCase{"a coin much nearer than the key", at({0, 0}, {{10, 0}}, {{0, 2}}), {0, 1}, 0.1f},
-        SteerCase{"standing on the key", at({2, 2}, {{2, 2}}), {0, 0}, 0},
-        // A shot close on the left pushes the walk to the right of the key's line.
-        SteerCase{"a shot beside the way", at({0, 0}, {{0, 10}}, {}, {{-0.5f, 0.5f}}), {1, 0}, 30.0f},
-        SteerCase{"a shot with no goal", at({0, 0}, {}, {}, {{0, 1}}), {0, -1}, 0.1f},
-        SteerCase{"a far shot changes nothing", at({0, 0}, {{0, 10}}, {}, {{3.5f, 0}}), {0, 1}, 0.1f},
-        SteerCase{"a mine in the way", at({0, 0}, {{0, 10}}, {}, {}, {{0.3f, 0.8f}}), {-1, 0}, 60.0f}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n)
-            if (ch == ' ') ch = '_';
-        return n;
-    });
 
 std::vector<Json> simLines(const std::vector<std::string>& args, int& status) {
     std::ostringstream out, err;
@@ -73,6 +22,29 @@ std::vector<Json> simLines(const std::vector<std::string>& args, int& status) {
     return lines;
 }
 
+std::vector<Json> resultsOf(const std::vector<Json>& lines) {
+    std::vector<Json> results;
+    for (auto& j : lines)
+        if (j.contains("result")) results.push_back(j);
+    return results;
+}
+
+bool died(const std::vector<Json>& lines) {
+    for (auto& j : lines)
+        if (j.contains("log") && j["log"] == "Im DIE") return true;
+    return false;
+}
+
+/// The world positions of `name` in the dumps, in frame order.
+std::vector<Vec2> positionsOf(const std::vector<Json>& lines, const std::string& name) {
+    std::vector<Vec2> at;
+    for (auto& j : lines)
+        if (j.contains("dump"))
+            for (auto& o : j["dump"]["objects"])
+                if (o["name"] == name) at.emplace_back(o["position"][0].get<float>(), o["position"][2].get<float>());
+    return at;
+}
+
 TEST(Autoplay, WalksToTheKeyWinsAndReportsTheRun) {
     TempData data;
     data.scene("1", fixtureText("rt_autoplay"));
@@ -81,18 +53,11 @@ TEST(Autoplay, WalksToTheKeyWinsAndReportsTheRun) {
                            "--only", "Hero"},
                           status);
     ASSERT_EQ(status, 0);
-    std::vector<Vec2> hero;
-    std::vector<Json> results;
-    for (auto& j : lines) {
-        if (j.contains("dump")) {
-            auto p = j["dump"]["objects"][0]["position"];
-            hero.emplace_back(p[0].get<float>(), p[2].get<float>());
-        }
-        if (j.contains("result")) results.push_back(j);
-    }
+    const std::vector<Vec2> hero = positionsOf(lines, "Hero");
     ASSERT_EQ(hero.size(), 2u);
     const Vec2 key(4, 6);
     EXPECT_LT(glm::length(key - hero[1]), glm::length(key - hero[0]) - 2.0f) << "three quarters of a second toward the key";
+    const auto results = resultsOf(lines);
     ASSERT_EQ(results.size(), 1u) << "one result for one run";
     const Json& r = results[0]["result"];
     EXPECT_EQ(r["won"], true);
@@ -100,6 +65,83 @@ TEST(Autoplay, WalksToTheKeyWinsAndReportsTheRun) {
     EXPECT_EQ(r["coins"], 0);
     EXPECT_GT(r["time"].get<double>(), 1.0);
     EXPECT_LT(results[0]["frame"].get<int>(), 420);
+}
+
+TEST(Autoplay, WalksRoundAWallToTheKeyBehindIt) {
+    TempData data;
+    data.scene("1", fixtureText("bot_wall"));
+    int status = 0;
+    auto lines = simLines({"--data", data.str(), "--scene", "1", "--frames", "600", "--autoplay", "--dump-at", "60,120",
+                           "--only", "Hero"},
+                          status);
+    ASSERT_EQ(status, 0);
+    const auto results = resultsOf(lines);
+    ASSERT_EQ(results.size(), 1u) << "straight at the key, the wall would hold him for good";
+    EXPECT_EQ(results[0]["result"]["won"], true);
+    // Round one end of the wall (x -3..3), not pressed against its middle.
+    const std::vector<Vec2> hero = positionsOf(lines, "Hero");
+    ASSERT_EQ(hero.size(), 2u);
+    EXPECT_GT(std::abs(hero[0].x), 1.5f) << "a second in he is on his way round an end";
+}
+
+TEST(Autoplay, StepsOutOfTheWayOfAShot) {
+    TempData data;
+    data.scene("1", fixtureText("bot_shot"));
+    // A novice may well walk into it: a first-time player sees it late.
+    for (const char* skill : {"skilled"}) {
+        int status = 0;
+        auto lines = simLines({"--data", data.str(), "--scene", "1", "--frames", "900", "--autoplay", skill}, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_FALSE(died(lines)) << skill << ": the shot down the way to the key is side-stepped";
+        const auto results = resultsOf(lines);
+        ASSERT_EQ(results.size(), 1u) << skill;
+        EXPECT_EQ(results[0]["result"]["won"], true) << skill;
+    }
+}
+
+TEST(Autoplay, StartsASurvivalLevelAsAPlayerDoesAndKeepsMoving) {
+    TempData data;
+    data.scene("Survival1", fixtureText("bot_survival"));
+    int status = 0;
+    // The level takes a start touch one second in (frame 60): a touch before is lost.
+    auto lines = simLines({"--data", data.str(), "--scene", "Survival1", "--frames", "600", "--autoplay", "--dump-at",
+                           "60,150,600", "--only", "Hero,CameraPoint"},
+                          status);
+    ASSERT_EQ(status, 0);
+    std::vector<bool> started;
+    for (auto& j : lines)
+        if (j.contains("dump"))
+            for (auto& o : j["dump"]["objects"])
+                if (o["name"] == "CameraPoint")
+                    for (auto& c : o["components"])
+                        if (c["type"] == "GameLogic") started.push_back(c["START"].get<bool>());
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_FALSE(started[0]) << "no touch before the level takes one";
+    EXPECT_TRUE(started[1]) << "started once it could be";
+    const std::vector<Vec2> hero = positionsOf(lines, "Hero");
+    ASSERT_EQ(hero.size(), 3u);
+    EXPECT_GT(glm::length(hero[2] - hero[0]), 1.0f) << "no keys to walk to, and still he moves";
+    EXPECT_FALSE(died(lines)) << "a tower firing once a second is dodged for ten seconds";
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameRun) {
+    TempData data;
+    data.scene("Survival1", fixtureText("bot_survival"));
+    auto run = [&](const char* skill, const char* seed) {
+        int status = 0;
+        auto lines = simLines({"--data", data.str(), "--scene", "Survival1", "--frames", "480", "--seed", seed,
+                               "--autoplay", skill, "--dump-at", "120,240,360,480", "--only", "Hero"},
+                              status);
+        EXPECT_EQ(status, 0);
+        return positionsOf(lines, "Hero");
+    };
+    for (const char* skill : {"skilled", "novice"}) {
+        const auto first = run(skill, "7");
+        ASSERT_EQ(first.size(), 4u);
+        EXPECT_EQ(first, run(skill, "7")) << skill;
+    }
+    // A novice's loose aim comes from the bot's own draws, which follow the seed.
+    EXPECT_NE(run("novice", "7"), run("novice", "8"));
 }
 
 TEST(Autoplay, ADeathEndsTheRunLost) {
@@ -112,12 +154,10 @@ TEST(Autoplay, ADeathEndsTheRunLost) {
     int status = 0;
     auto lines = simLines({"--data", data.str(), "--scene", "1", "--frames", "60", "--autoplay"}, status);
     ASSERT_EQ(status, 0);
-    std::vector<Json> results;
-    for (auto& j : lines)
-        if (j.contains("result")) results.push_back(j["result"]);
+    const auto results = resultsOf(lines);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0]["won"], false);
-    EXPECT_EQ(results[0]["keys"], 0);
+    EXPECT_EQ(results[0]["result"]["won"], false);
+    EXPECT_EQ(results[0]["result"]["keys"], 0);
 }
 
 TEST(Autoplay, OutsideALevelItNeitherTapsNorReports) {
@@ -129,6 +169,24 @@ TEST(Autoplay, OutsideALevelItNeitherTapsNorReports) {
     for (auto& j : lines) {
         EXPECT_FALSE(j.contains("result")) << j;
         EXPECT_FALSE(j.contains("error")) << j;
+    }
+}
+
+struct FlagCase {
+    std::vector<std::string> args;
+    int status;
+};
+
+TEST(Autoplay, TakesAnOptionalSkill) {
+    TempData data;
+    data.scene("menu", R"({"objects": [{"name": "Main Camera"}]})");
+    for (const FlagCase& c : {FlagCase{{"--autoplay", "novice"}, 0}, FlagCase{{"--autoplay", "skilled"}, 0},
+                              FlagCase{{"--autoplay"}, 0}, FlagCase{{"--autoplay", "--frames", "2"}, 0},
+                              FlagCase{{"--autoplay", "expert"}, 2}}) {
+        std::vector<std::string> args{"--data", data.str(), "--scene", "menu", "--frames", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(runSim(args, out, err), c.status) << c.args.back();
     }
 }
 

@@ -1,0 +1,165 @@
+#include "app/autoplay/Autoplay.h"
+
+#include <cmath>
+
+#include "app/autoplay/Steering.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Joystick.h"
+#include "game/level/Control.h"
+#include "game/level/GameLogic.h"
+
+namespace orc {
+
+using namespace autoplay;
+
+namespace {
+
+/// The schedule takes a start touch once its lockout clock has fallen below this.
+constexpr float kStartLockout = 2.0f;
+/// Looks between two choices of goal.
+constexpr int kLooksPerReplan = 3;
+/// Looks spent walking round an obstacle once stuck.
+constexpr int kDetourLooks = 4;
+
+} // namespace
+
+Autoplay::Autoplay(Skill skill, uint32_t seed) : skill_(std::move(skill)), rng_(seed ^ 0x6f726361u) {}
+
+bool Autoplay::started(Runtime& rt) {
+    Run& r = run_;
+    const GameLogic* logic = r.level->schedule.get();
+    if (!logic) {
+        // A bare level with no schedule: a touch to begin, as a player would make.
+        if (!r.touched) {
+            rt.input().press(rt.screen() * 0.5f);
+            r.touched = r.releaseTouch = true;
+        }
+        return true;
+    }
+    if (logic->START) return r.touched = true;
+    if (r.touched) return false;
+    // A touch before the level takes one is lost: wait for the lockout, then a player's pause.
+    if (logic->timer >= kStartLockout) return false;
+    if (r.acceptedAt < 0.0f) r.acceptedAt = rt.time();
+    if (rt.time() - r.acceptedAt < skill_.startDelay) return false;
+    rt.input().press(rt.screen() * 0.5f);
+    r.touched = r.releaseTouch = true;
+    return false;
+}
+
+void Autoplay::beforeFrame(Runtime& rt) {
+    if (rt.sceneName() != run_.scene) {
+        run_ = Run{};
+        run_.scene = rt.sceneName();
+    }
+    Run& r = run_;
+    if (r.releaseTouch) {
+        rt.input().release();
+        r.releaseTouch = false;
+    }
+    // The level puts its pieces in place in its first frame (the gate, the towers).
+    if (!r.level) {
+        if (rt.frameCount() == 0) return;
+        r.level = readLevel(rt);
+    }
+    if (!r.level->playable()) return;
+    const Control* control = r.level->control.get();
+    if (!control || !control->enabled() || control->removing()) {
+        if (r.holding) hold(rt, Vec2(0.0f));
+        return;
+    }
+    if (!started(rt)) return;
+    if (--r.untilLook > 0) return;
+    r.untilLook = skill_.decideEvery;
+    decide(rt);
+}
+
+void Autoplay::decide(Runtime& rt) {
+    Run& r = run_;
+    Level& level = *r.level;
+    const auto sight = look(rt, level, r.memory, skill_.reaction, skill_.horizon);
+    if (!sight) {
+        hold(rt, Vec2(0.0f));
+        return;
+    }
+    if (--r.untilReplan <= 0 || !r.goals.goal()) {
+        r.untilReplan = kLooksPerReplan;
+        r.goals.update(*sight, level, skill_, rt.time(), rng_);
+    } else if (r.goals.goal() && glm::length(*r.goals.goal() - sight->hero) < 0.25f) {
+        r.goals.update(*sight, level, skill_, rt.time(), rng_); // reached: on to the next
+    }
+
+    // Walls hold the hero without a word: walking and getting nowhere, go round for a while.
+    const float walked = glm::length(sight->hero - r.lastHero);
+    if (r.holding && r.expected > 0.2f && walked < 0.2f * r.expected) ++r.stuck;
+    else r.stuck = 0;
+    r.lastHero = sight->hero;
+    if (r.stuck >= 3 && r.detour == 0) {
+        std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
+        const float a = turn(rng_);
+        r.detourWay = {std::sin(a), std::cos(a)};
+        r.detour = kDetourLooks;
+        r.stuck = 0;
+    }
+
+    Ground ground;
+    ground.grid = &level.grid;
+    ground.toGoal = r.goals.toGoal();
+    ground.floorMin = level.floorMin;
+    ground.floorMax = level.floorMax;
+    ground.keepOff = level.exits;
+    ground.towers = sight->towers;
+    const Threats none;
+    const Threats threats = sight->safe ? none : sight->threats.near(sight->hero, 2.0f, skill_.horizon + 0.6f);
+    Way way = chooseWay(sight->hero, sight->speed, threats, ground, skill_);
+    if (r.detour > 0) {
+        --r.detour;
+        if (way.harm <= 0.0f) way = Way{true, r.detourWay, 0.0f};
+    }
+    Vec2 heading = way.walk ? way.heading : Vec2(0.0f);
+    if (way.walk && skill_.aimError > 0.0f) {
+        // A thumb is no protractor.
+        std::normal_distribution<float> spread(0.0f, glm::radians(skill_.aimError));
+        const float e = spread(rng_);
+        heading = {heading.x * std::cos(e) + heading.y * std::sin(e), -heading.x * std::sin(e) + heading.y * std::cos(e)};
+    }
+    r.expected = way.walk ? sight->speed * rt.deltaTime() * static_cast<float>(skill_.decideEvery) : 0.0f;
+    hold(rt, heading);
+}
+
+std::optional<Json> Autoplay::afterFrame(Runtime& rt) {
+    Run& r = run_;
+    if (rt.sceneName() != r.scene || !r.level || !r.touched) return std::nullopt;
+    return r.report.afterFrame(*r.level);
+}
+
+void Autoplay::hold(Runtime& rt, Vec2 ground) {
+    Run& r = run_;
+    Joystick* stick = r.level ? r.level->stick.get() : nullptr;
+    if (stick && (!stick->enabled() || !stick->object()->activeInHierarchy())) stick = nullptr;
+    if (!stick) {
+        // The kept joystick is renamed and the other removed as the level opens: find it again.
+        for (Joystick* j : rt.componentsOf<Joystick>())
+            if (j->enabled() && !j->removing() && !j->object()->removing()) {
+                stick = j;
+                break;
+            }
+        if (r.level) r.level->stick = stick;
+        if (!stick) return;
+    }
+    if (glm::length(ground) < 1e-4f) {
+        if (r.holding) stick->letGo();
+        r.holding = false;
+        return;
+    }
+    // The stick moves the hero's steering point in the frame of "MovePointer".
+    Quat frame(1, 0, 0, 0);
+    if (Object* mp = r.level->movePointer.get()) frame = mp->transform().rotation();
+    const Vec3 local = glm::inverse(frame) * Vec3(ground.x, 0.0f, ground.y);
+    const Vec2 d(local.x, local.z);
+    if (glm::length(d) < 1e-4f) return;
+    stick->push(glm::normalize(d));
+    r.holding = true;
+}
+
+} // namespace orc

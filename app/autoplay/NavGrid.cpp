@@ -1,0 +1,165 @@
+#include "app/autoplay/NavGrid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace orc::autoplay {
+
+namespace {
+
+/// Walking costs in fifths of a cell: a straight step, a diagonal one, an avoided cell.
+constexpr uint16_t kStraight = 5, kDiagonal = 7, kAvoided = 60;
+
+/// Farthest clearance worth knowing: the hero and a way round him.
+constexpr float kClearanceCap = 2.0f;
+
+/// Distance from `p` to the footprint `f` (0 inside it).
+float distanceTo(const Footprint& f, Vec2 p) {
+    const Vec2 d = p - f.centre;
+    const float ox = std::max(0.0f, std::abs(glm::dot(d, f.axisX)) - f.half.x);
+    const float oz = std::max(0.0f, std::abs(glm::dot(d, f.axisZ)) - f.half.y);
+    return std::sqrt(ox * ox + oz * oz);
+}
+
+} // namespace
+
+NavGrid::NavGrid(const std::vector<Footprint>& solids, Vec2 min, Vec2 max, float cell, float heroHalf, float room)
+    : origin_(min), cell_(cell), heroHalf_(heroHalf) {
+    nx_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell)));
+    nz_ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / cell)));
+    const size_t n = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
+    clearance_.assign(n, kClearanceCap);
+    avoided_.assign(n, 0);
+    for (const Footprint& f : solids) {
+        // The cells under the footprint's bounding square and as far round it as clearance matters.
+        const float ex = std::abs(f.axisX.x) * f.half.x + std::abs(f.axisZ.x) * f.half.y + kClearanceCap;
+        const float ez = std::abs(f.axisX.y) * f.half.x + std::abs(f.axisZ.y) * f.half.y + kClearanceCap;
+        const int i0 = std::max(0, static_cast<int>(std::floor((f.centre.x - ex - origin_.x) / cell_)));
+        const int i1 = std::min(nx_ - 1, static_cast<int>(std::floor((f.centre.x + ex - origin_.x) / cell_)));
+        const int j0 = std::max(0, static_cast<int>(std::floor((f.centre.y - ez - origin_.y) / cell_)));
+        const int j1 = std::min(nz_ - 1, static_cast<int>(std::floor((f.centre.y + ez - origin_.y) / cell_)));
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                float& c = clearance_[static_cast<size_t>(j * nx_ + i)];
+                c = std::min(c, distanceTo(f, centreOf(j * nx_ + i)));
+            }
+    }
+    solid_.resize(n);
+    blocked_.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        solid_[k] = clearance_[k] <= 0.0f;
+        blocked_[k] = clearance_[k] < room;
+    }
+}
+
+int NavGrid::indexOf(Vec2 p) const {
+    const int i = static_cast<int>(std::floor((p.x - origin_.x) / cell_));
+    const int j = static_cast<int>(std::floor((p.y - origin_.y) / cell_));
+    if (i < 0 || j < 0 || i >= nx_ || j >= nz_) return -1;
+    return j * nx_ + i;
+}
+
+Vec2 NavGrid::centreOf(int index) const {
+    return origin_ + Vec2((static_cast<float>(index % nx_) + 0.5f) * cell_, (static_cast<float>(index / nx_) + 0.5f) * cell_);
+}
+
+float NavGrid::clearanceAt(Vec2 p) const {
+    // The clearance between the four nearest cell centres, so that the hero's true room counts,
+    // not the cell he is in.
+    const float fx = (p.x - origin_.x) / cell_ - 0.5f, fz = (p.y - origin_.y) / cell_ - 0.5f;
+    const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fz));
+    if (i < 0 || j < 0 || i + 1 >= nx_ || j + 1 >= nz_) return 0.0f;
+    const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
+    auto at = [&](int a, int b) { return clearance_[static_cast<size_t>(b * nx_ + a)]; };
+    return (at(i, j) * (1 - u) + at(i + 1, j) * u) * (1 - v) + (at(i, j + 1) * (1 - u) + at(i + 1, j + 1) * u) * v;
+}
+
+bool NavGrid::solidAt(Vec2 p) const {
+    const int k = indexOf(p);
+    return k >= 0 && solid_[static_cast<size_t>(k)];
+}
+
+void NavGrid::avoid(Vec2 p, float radius) {
+    const int r = static_cast<int>(std::ceil(radius / cell_));
+    const int c = indexOf(p);
+    if (c < 0) return;
+    const int ci = c % nx_, cj = c / nx_;
+    for (int j = std::max(0, cj - r); j <= std::min(nz_ - 1, cj + r); ++j)
+        for (int i = std::max(0, ci - r); i <= std::min(nx_ - 1, ci + r); ++i) {
+            const int k = j * nx_ + i;
+            if (glm::length(centreOf(k) - p) <= radius) avoided_[static_cast<size_t>(k)] = 1;
+        }
+}
+
+void NavGrid::clearAvoided() { std::fill(avoided_.begin(), avoided_.end(), 0); }
+
+Distances NavGrid::distancesTo(Vec2 goal, float reach) const {
+    Distances d(solid_.size(), kFar);
+    // Dial's queue: costs are small whole numbers, so a ring of buckets orders the cells.
+    constexpr size_t kRing = kAvoided + kDiagonal + 1;
+    std::array<std::vector<int>, kRing> ring;
+    size_t pending = 0;
+    const int r = static_cast<int>(std::ceil(reach / cell_));
+    const int c = indexOf(goal);
+    if (c < 0) return {};
+    const int ci = c % nx_, cj = c / nx_;
+    for (int j = std::max(0, cj - r); j <= std::min(nz_ - 1, cj + r); ++j)
+        for (int i = std::max(0, ci - r); i <= std::min(nx_ - 1, ci + r); ++i) {
+            const int k = j * nx_ + i;
+            if (blocked_[static_cast<size_t>(k)] || glm::length(centreOf(k) - goal) > reach) continue;
+            d[static_cast<size_t>(k)] = 0;
+            ring[0].push_back(k);
+            ++pending;
+        }
+    if (pending == 0) return reach < 1.5f ? distancesTo(goal, reach + 0.5f) : Distances{};
+    static constexpr std::array<std::array<int, 3>, 8> steps{
+        {{1, 0, kStraight}, {-1, 0, kStraight}, {0, 1, kStraight}, {0, -1, kStraight},
+         {1, 1, kDiagonal}, {1, -1, kDiagonal}, {-1, 1, kDiagonal}, {-1, -1, kDiagonal}}};
+    for (size_t at = 0; pending > 0; ++at) {
+        std::vector<int>& bucket = ring[at % kRing];
+        for (size_t b = 0; b < bucket.size(); ++b) {
+            const int k = bucket[b];
+            --pending;
+            const uint16_t here = d[static_cast<size_t>(k)];
+            if (here != at) continue; // a shorter way reached it first
+            const int i = k % nx_, j = k / nx_;
+            for (const auto& s : steps) {
+                const int a = i + s[0], bz = j + s[1];
+                if (a < 0 || bz < 0 || a >= nx_ || bz >= nz_) continue;
+                const int n = bz * nx_ + a;
+                if (blocked_[static_cast<size_t>(n)]) continue;
+                // No cutting corners round a solid.
+                if (s[0] && s[1] && (blocked_[static_cast<size_t>(j * nx_ + a)] || blocked_[static_cast<size_t>(bz * nx_ + i)]))
+                    continue;
+                const uint16_t cost = static_cast<uint16_t>(s[2] + (avoided_[static_cast<size_t>(n)] ? kAvoided : 0));
+                if (here + cost >= kFar || d[static_cast<size_t>(n)] <= here + cost) continue;
+                d[static_cast<size_t>(n)] = static_cast<uint16_t>(here + cost);
+                ring[(at + cost) % kRing].push_back(n);
+                ++pending;
+            }
+        }
+        bucket.clear();
+    }
+    return d;
+}
+
+float NavGrid::distanceAt(const Distances& d, Vec2 p) const {
+    const int k = indexOf(p);
+    if (k < 0 || d.empty()) return -1.0f;
+    uint32_t best = d[static_cast<size_t>(k)];
+    if (best == kFar) {
+        const int ci = k % nx_, cj = k / nx_;
+        for (int j = std::max(0, cj - 2); j <= std::min(nz_ - 1, cj + 2); ++j)
+            for (int i = std::max(0, ci - 2); i <= std::min(nx_ - 1, ci + 2); ++i) {
+                const uint16_t v = d[static_cast<size_t>(j * nx_ + i)];
+                if (v == kFar) continue;
+                const uint32_t step = static_cast<uint32_t>(std::max(std::abs(i - ci), std::abs(j - cj))) * kStraight;
+                best = std::min<uint32_t>(best, v + step);
+            }
+        if (best == kFar) return -1.0f;
+    }
+    return static_cast<float>(best) * cell_ / static_cast<float>(kStraight);
+}
+
+} // namespace orc::autoplay

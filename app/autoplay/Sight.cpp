@@ -1,0 +1,245 @@
+#include "app/autoplay/Sight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "game/hazards/MonsterForYou.h"
+#include "game/hazards/OnLaser.h"
+#include "game/hazards/OnMine.h"
+#include "game/hazards/OnMineBullet.h"
+#include "game/hazards/OnSplash.h"
+#include "game/hazards/OnStandartBullet.h"
+#include "game/hazards/Tower.h"
+#include "game/level/Control.h"
+#include "game/pickups/AddGod.h"
+#include "game/pickups/BonusDestroy.h"
+#include "game/pickups/OnCoin.h"
+
+namespace orc::autoplay {
+
+namespace {
+
+/// Below this height a thing is a template kept out of play, or a shot sunk out of reach.
+constexpr float kOutOfPlay = -1.0f;
+/// A splash burns this long after its shell lands.
+constexpr float kSplashBurn = 0.35f;
+/// Degrees per second a sweeping laser turns.
+constexpr float kLaserSweep = 10.0f;
+/// A laser's beam grows by this share of its length per second.
+constexpr float kBeamGrowth = 0.3f;
+
+Vec2 ground(const Vec3& p) { return {p.x, p.z}; }
+
+Vec2 groundHeading(const Object& o) {
+    const Vec3 f = o.transform().forward();
+    const Vec2 g(f.x, f.z);
+    const float len = glm::length(g);
+    return len > 1e-4f ? g / len : Vec2(0, 1);
+}
+
+/// The radius of the first live collider of `o` (a box by its larger half on the ground).
+float radiusOf(const Object* o, float fallback) {
+    if (!o) return fallback;
+    for (auto& c : o->components())
+        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->live()) {
+            if (col->isSphere()) return col->worldRadius();
+            const WorldBox b = col->worldBox();
+            return std::max(b.half.x, b.half.z);
+        }
+    return fallback;
+}
+
+/// Seconds until a lobbed shell comes down at its target.
+float landingIn(float startTime, float journeyLength, int32_t speed, float now) {
+    const float pace = speed > 0 ? static_cast<float>(speed) : 3.0f;
+    return startTime + journeyLength / pace - now;
+}
+
+/// How long a straight shot flies before it passes over a solid and sinks. Towers still sunk
+/// below the ground are no solids yet: the shot's downward look meets the ground first.
+float shotLife(const NavGrid& grid, const std::vector<Vec2>& sunk, Vec2 at, Vec2 velocity) {
+    const float speed = glm::length(velocity);
+    if (speed < 1e-3f) return 10.0f;
+    if (grid.empty()) return 10.0f;
+    const Vec2 dir = velocity / speed;
+    const float step = grid.cell() * 0.5f;
+    for (float d = 0.0f; d < 24.0f; d += step) {
+        const Vec2 p = at + dir * d;
+        if (!grid.solidAt(p)) continue;
+        const bool overSunk = std::any_of(sunk.begin(), sunk.end(), [&](Vec2 t) {
+            return std::abs(p.x - t.x) < 0.6f && std::abs(p.y - t.y) < 0.6f;
+        });
+        if (!overSunk) return d / speed;
+    }
+    return 10.0f;
+}
+
+void addShot(Sight& s, const Level& level, const std::vector<Vec2>& sunk, const Object& o, const OnStandartBullet& b) {
+    const Vec3 p = o.transform().position();
+    if (p.y < kOutOfPlay) return;
+    Shot shot;
+    shot.at = ground(p);
+    shot.velocity = groundHeading(o) * b.speed;
+    shot.radius = radiusOf(&o, 0.2f);
+    shot.life = shotLife(level.grid, sunk, shot.at, shot.velocity);
+    s.threats.shots.push_back(shot);
+}
+
+void addLaser(Sight& s, const Object& o, const OnLaser& l) {
+    Beam beam;
+    beam.origin = ground(o.transform().position());
+    const Vec2 h = groundHeading(o);
+    beam.heading = std::atan2(h.x, h.y);
+    if (l.rotate) beam.sweep = glm::radians(l.side == 0 ? kLaserSweep : -kLaserSweep);
+    beam.from = l.timer;
+    beam.to = l.timer + 3.0f;
+    if (const Object* light = l.laser.get())
+        if (auto* box = light->get<BoxCollider>()) {
+            const WorldBox b = box->worldBox();
+            beam.length = 2.0f * b.half.z;
+            const float scale = std::abs(light->transform().localScale().z);
+            beam.grow = scale > 1e-3f ? beam.length / scale * kBeamGrowth : 0.0f;
+            beam.halfWidth = std::max(b.half.x, b.half.y) * 1.3f;
+            // Burning already: the beam runs from where its box starts.
+            if (l.timer < 0.0f) beam.origin = ground(b.center) - Vec2(std::sin(beam.heading), std::cos(beam.heading)) * b.half.z;
+        }
+    s.threats.beams.push_back(beam);
+}
+
+} // namespace
+
+bool Memory::noticed(const Object& o, float now, float reaction) {
+    if (reaction <= 0.0f) return true;
+    auto [it, fresh] = seen_.try_emplace(o.weak_from_this(), now);
+    return now - it->second >= reaction;
+}
+
+void Memory::prune() {
+    for (auto it = seen_.begin(); it != seen_.end();)
+        it = it->first.expired() ? seen_.erase(it) : std::next(it);
+}
+
+std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon) {
+    Object* hero = level.hero.get();
+    Control* control = level.control.get();
+    if (!hero || !control || !control->enabled() || control->removing()) return std::nullopt;
+    Sight s;
+    s.hero = ground(hero->transform().position());
+    s.speed = control->speed * control->addspeed;
+    if (control->god) {
+        // A bonus that runs out soon is no cover; a hero made invulnerable for good is.
+        s.safe = true;
+        for (auto& c : hero->components())
+            if (auto* g = dynamic_cast<AddGod*>(c.get()); g && g->timer < horizon + 0.3f) s.safe = false;
+    }
+    const float now = rt.time();
+    std::vector<Vec2> sunk;
+    for (const Ref<Tower>& t : level.towers)
+        if (const Tower* tower = t.get(); tower && tower->object()->transform().position().y < -0.5f)
+            sunk.push_back(ground(tower->object()->transform().position()));
+    for (const auto& root : rt.roots()) {
+        Object& o = *root;
+        if (!o.activeSelf() || o.removing()) continue;
+        const bool seen = memory.noticed(o, now, reaction);
+        if (auto* b = o.get<OnStandartBullet>()) {
+            if (seen && b->enabled()) addShot(s, level, sunk, o, *b);
+        } else if (auto* sp = o.get<OnSplash>()) {
+            Blast blast;
+            blast.at = ground(sp->Target);
+            blast.radius = radiusOf(sp->skin.get(), 1.2f);
+            if (const Object* skin = sp->skin.get())
+                if (auto* sphere = skin->get<SphereCollider>()) blast.radius = sphere->worldRadius();
+            blast.from = landingIn(sp->startTime, sp->journeyLength, sp->speed, now);
+            blast.to = blast.from + kSplashBurn;
+            if (seen) s.threats.blasts.push_back(blast);
+        } else if (auto* mb = o.get<OnMineBullet>()) {
+            Blast mine;
+            mine.at = ground(mb->Target);
+            mine.radius = radiusOf(mb->mine.get(), 0.55f);
+            mine.from = landingIn(mb->startTime, mb->journeyLength, mb->speed, now);
+            s.mines.push_back(mine.at);
+            if (seen) s.threats.blasts.push_back(mine);
+        } else if (o.get<OnMine>()) {
+            const Vec3 p = o.transform().position();
+            if (p.y < kOutOfPlay) continue;
+            Blast mine;
+            mine.at = ground(p);
+            mine.radius = radiusOf(&o, 0.55f);
+            s.mines.push_back(mine.at);
+            s.threats.blasts.push_back(mine); // it lies still: the bot saw it land
+        } else if (auto* l = o.get<OnLaser>()) {
+            if (seen) addLaser(s, o, *l);
+        } else if (auto* m = o.get<MonsterForYou>()) {
+            Chaser c;
+            c.at = ground(o.transform().position());
+            c.heading = groundHeading(o);
+            c.speed = m->speed;
+            c.turnIn = std::max(0.0f, m->timer);
+            c.radius = radiusOf(&o, 0.5f);
+            s.threats.chasers.push_back(c);
+        } else if (auto* bonus = o.get<BonusDestroy>()) {
+            Pickup p;
+            p.kind = Pickup::Kind::Bonus;
+            p.at = ground(o.transform().position());
+            p.life = bonus->timer >= 0.0f ? bonus->timer + 0.8f : 0.5f;
+            p.precious = o.name.rfind("BONUS_God", 0) == 0;
+            s.pickups.push_back(p);
+        } else if ((o.name == "key" || o.name == "coin") && o.tag == "bonus") {
+            // A pickup laid by the level itself rather than a spawner.
+            const Vec3 p = o.transform().position();
+            const OnCoin* life = o.get<OnCoin>();
+            if (p.y > kOutOfPlay && (!life || life->enabled()))
+                s.pickups.push_back({o.name == "key" ? Pickup::Kind::Key : Pickup::Kind::Coin, ground(p), life ? life->timer : 1e9f, false});
+        } else if (o.tag == "bullet" || (!o.children().empty() && o.children()[0]->tag == "bullet")) {
+            // Something harmful the bot has no model of (a shell that has just burst): keep off it.
+            const Object* harm = o.tag == "bullet" ? &o : o.children()[0].get();
+            const float r = radiusOf(harm, -1.0f);
+            const Vec3 p = harm->transform().position();
+            if (r > 0.0f && p.y > kOutOfPlay) s.threats.blasts.push_back({ground(p), r, 0.0f, kSplashBurn});
+        }
+    }
+    for (const ObjectRef& spawner : level.spawners) {
+        const Object* sp = spawner.get();
+        if (!sp) continue;
+        for (const auto& child : sp->children()) {
+            const Object& c = *child;
+            if (!c.activeSelf() || c.removing()) continue;
+            const bool key = c.name == "key";
+            if (!key && c.name != "coin") continue;
+            const OnCoin* life = c.get<OnCoin>();
+            if (!life || !life->enabled()) continue; // the template
+            const Vec3 p = c.transform().position();
+            if (p.y < kOutOfPlay) continue;
+            s.pickups.push_back({key ? Pickup::Kind::Key : Pickup::Kind::Coin, ground(p), life->timer, false});
+        }
+    }
+    // Towers that fire, rise, or are next to be woken: being close as a shot leaves is deadly.
+    const GameLogic* logic = level.schedule.get();
+    const Object* next = nullptr;
+    if (logic && logic->START && logic->enabled() && logic->step >= 0 && logic->step < static_cast<int32_t>(logic->TowerDelay.size())) {
+        const int32_t k = GameLogic::entryIndex(logic->TowerDelay[static_cast<size_t>(logic->step)]);
+        if (k >= 0 && k < static_cast<int32_t>(logic->Tower.size())) next = logic->Tower[static_cast<size_t>(k)].get();
+    }
+    for (size_t i = 0; i < level.towers.size(); ++i) {
+        const Tower* tower = level.towers[i].get();
+        if (!tower) continue;
+        const Object& o = *tower->object();
+        const Vec3 p = o.transform().position();
+        float fires = -1.0f; // seconds to its next shot
+        if (tower->active == 2) fires = tower->timer;
+        else if (tower->active == 1) fires = std::max(0.0f, -p.y / 3.0f);
+        else if (&o == next) fires = std::max(0.0f, logic->timer) + std::max(0.0f, -p.y / 3.0f);
+        if (fires < 0.0f) continue;
+        s.towers.push_back(ground(p));
+        const float reach = level.towerReach[i];
+        if (reach <= 0.0f) continue;
+        for (float at = fires; at < horizon + 1.0f; at += std::max(tower->AtkSpd, 0.2f))
+            s.threats.blasts.push_back({ground(p), reach, at - 0.05f, at + 0.15f});
+    }
+    memory.prune();
+    return s;
+}
+
+} // namespace orc::autoplay

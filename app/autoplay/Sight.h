@@ -1,0 +1,50 @@
+#pragma once
+// One look at the level: the hero, what he can pick up and what can kill him, as the bot sees
+// it at this moment (a slow player overlooks what has only just appeared).
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/autoplay/Level.h"
+#include "app/autoplay/Threats.h"
+
+namespace orc::autoplay {
+
+/// Something the hero can walk to and take.
+struct Pickup {
+    enum class Kind { Key, Coin, Bonus };
+    Kind kind = Kind::Coin;
+    Vec2 at{0.0f};
+    float life = 5.0f;     ///< Seconds before it vanishes.
+    bool precious = false; ///< Worth a detour (invulnerability).
+};
+
+/// The level at one moment.
+struct Sight {
+    Vec2 hero{0.0f};
+    float speed = 4.0f;      ///< The hero's walking speed now (slowed, running).
+    bool safe = false;       ///< Invulnerable for longer than the bot looks ahead.
+    std::vector<Pickup> pickups;
+    Threats threats;
+    std::vector<Vec2> mines; ///< Lying mines and where shells will lay them.
+    std::vector<Vec2> towers; ///< Towers that are firing.
+};
+
+/// When the bot first saw each hazard, so that it can take notice of it only after a while.
+class Memory {
+public:
+    /// True once `o` has been in view for `reaction` seconds of game time (at once for 0).
+    bool noticed(const Object& o, float now, float reaction);
+    /// Forgets hazards that are gone.
+    void prune();
+    void clear() { seen_.clear(); }
+
+private:
+    std::map<std::weak_ptr<const Object>, float, std::owner_less<std::weak_ptr<const Object>>> seen_;
+};
+
+/// Looks at the level: the top objects (where shots, shells, mines, lasers, monsters and
+/// bonuses live) and the spawners' coins and keys. None without a hero under control.
+std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon);
+
+} // namespace orc::autoplay
