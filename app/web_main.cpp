@@ -1,5 +1,6 @@
 // orcade in a browser page: the game on a WebGL 2 canvas, driven by the browser's frame callback.
 // The page (web/index.html) loads this with the game's data packaged beside it at /data.
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -55,6 +56,7 @@ struct WebGame {
     TouchRouter router;                        ///< Fingers, mouse and keys to pointer and joysticks.
     double lastTick = 0.0;                     ///< Milliseconds (performance clock) of the last frame.
     bool suspended = false;                    ///< Hidden: time and sound stand still.
+    bool finishFrames = false;                 ///< Each frame waits for its drawing (measuring only).
     std::vector<double> workMs;                ///< Time spent in each recent frame callback.
     std::vector<double> intervalMs;            ///< Time between recent frame callbacks.
 };
@@ -119,6 +121,12 @@ void tick() {
         g.router.cancelAll(*g.rt);
     g.rt->frame(real);
     g.session->endFrame(g.frame);
+    // Measured as the window's figures are: to the end of the frame's drawing. WebGL's finish
+    // waits for nothing; reading a pixel back waits for the whole frame.
+    if (g.finishFrames) {
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
     keep(g.workMs, emscripten_get_now() - start);
 }
 
@@ -233,7 +241,9 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_point(const char* name) {
 }
 
 /// Medians of the recent frames, milliseconds: the work of a frame and the time between frames.
-EMSCRIPTEN_KEEPALIVE const char* orcade_frame_times(int reset) {
+/// `reset` starts new samples; `finish` then makes each frame wait for its drawing, so that the
+/// work includes the GPU's (a measurement only: a real game must not wait so).
+EMSCRIPTEN_KEEPALIVE const char* orcade_frame_times(int reset, int finish) {
     using namespace orc;
     if (!game) return "null";
     hookText = Json{{"frames", game->workMs.size()},
@@ -244,6 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_frame_times(int reset) {
     if (reset) {
         game->workMs.clear();
         game->intervalMs.clear();
+        game->finishFrames = finish != 0;
     }
     return hookText.c_str();
 }

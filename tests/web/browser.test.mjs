@@ -152,7 +152,7 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
   await t.test('a drag on the joystick walks the hero, a second finger pauses', async () => {
     const heroAt = async () => (await dump('Hero')).objects[0].position;
     const start = await heroAt();
-    await page.evaluate(() => window.orcade.frameTimes(true));
+    await page.evaluate(() => window.orcade.frameTimes(true, true));
     const base = { x: 90, y: 600, id: 1 };
     await touch('touchStart', [base]);
     for (let i = 1; i <= 10; ++i) {
@@ -164,9 +164,9 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     const distance = Math.hypot(walked[0] - start[0], walked[2] - start[2]);
     assert.ok(distance > 1, `the hero walked ${distance} from ${start} to ${walked}`);
 
-    const frames = await page.evaluate(() => window.orcade.frameTimes());
-    console.log(`# web frame time in headless Chromium (level 1, 720x1480 drawn): median ${frames.workMs.toFixed(2)} ms of work, ` +
-                `${frames.intervalMs.toFixed(2)} ms between frames, over ${frames.frames} frames`);
+    const frames = await page.evaluate(() => window.orcade.frameTimes(true, false));
+    console.log(`# web frame time in headless Chromium (level 1 walking, 720x1480 drawn): median ${frames.workMs.toFixed(2)} ms ` +
+                `to the end of drawing, ${frames.intervalMs.toFixed(2)} ms between frames, over ${frames.frames} frames`);
 
     // The joystick finger stays down while another finger taps the pause button.
     const pause = await page.evaluate(() => window.orcade.point('b_pause'));
