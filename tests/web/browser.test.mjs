@@ -54,7 +54,7 @@ async function until(what, probe, accept = (v) => !!v, ms = 30000) {
 test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
   const temp = mkdtempSync(path.join(tmpdir(), 'orcade-web-'));
   const shots = process.env.ORCADE_WEB_SCREENSHOTS;
-  let site = await serve(SITE, { port: 0 });
+  const site = await serve(SITE, { port: 0 });
   const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
   const context = await chromium.launchPersistentContext(path.join(temp, 'profile'), {
     executablePath: findChromium(),
@@ -132,6 +132,16 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     assert.deepEqual(canvas, [720, 2], 'a 3x screen is drawn at the capped 2x');
   });
 
+  await t.test('after the first load the game is kept for offline play; the site stops', async () => {
+    await until('the offline copy is ready', () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return !!(reg.active && navigator.serviceWorker.controller);
+    }));
+    await site.close();
+    const gone = await page.evaluate(() => fetch('/no-such-file', { cache: 'no-store' }).then(() => 'answered', () => 'gone'));
+    assert.equal(gone, 'gone', 'the server is stopped');
+  });
+
   await t.test('the daily gift is taken by a tap', async () => {
     const before = (await prefs()).coins || 0;
     await tap('DailyBonus_button');
@@ -196,18 +206,7 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     await until('the game is paused on return', async () => (await dump('__none__')).timeScale, (s) => s === 0);
   });
 
-  await t.test('the coins of the daily gift are there after a reload', async () => {
-    await page.reload();
-    await until('the menu loads again', () => scene(), (s) => s === 'NewMenu');
-    assert.equal((await prefs()).coins, coinsAfterGift);
-  });
-
-  await t.test('with the site gone, a reload still starts the game', async () => {
-    await until('the offline copy is ready', () => page.evaluate(async () => {
-      const reg = await navigator.serviceWorker.ready;
-      return !!(reg.active && navigator.serviceWorker.controller);
-    }));
-    await site.close();
+  await t.test('with the site gone, a reload starts the game with the gift\'s coins', async () => {
     await page.reload();
     await until('the menu loads offline', () => scene(), (s) => s === 'NewMenu');
     assert.equal((await prefs()).coins, coinsAfterGift);
