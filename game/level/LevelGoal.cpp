@@ -44,7 +44,7 @@ std::string LevelGoal::title(const std::string& scene, bool survival, int32_t la
 
 std::string LevelGoal::goal(int32_t keysNeed, bool survival, int32_t lang) {
     const bool ru = lang == 1;
-    if (survival) return ru ? "Продержитесь как можно дольше" : "Survive as long as you can";
+    if (survival) return ru ? "Продержитесь подольше" : "Survive as long as you can";
     // The hub reads a goal of 0 as 10 before its first frame; the card may be first.
     const int32_t n = keysNeed == 0 ? 10 : keysNeed;
     if (ru) return "Соберите " + std::to_string(n) + " " + russianKeys(n);

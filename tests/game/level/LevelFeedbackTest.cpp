@@ -35,7 +35,7 @@ TEST(LevelGoal, NamesTheLevelAndItsGoalInBothLanguages) {
         {"1_mines", false, 8, 0, "Bonus level", "Collect 8 keys"},
         {"2_laberint", false, 8, 1, "Бонусный уровень", "Соберите 8 ключей"},
         {"Survival1", true, 10, 0, "Survival", "Survive as long as you can"},
-        {"Survival1", true, 10, 1, "Выживание", "Продержитесь как можно дольше"},
+        {"Survival1", true, 10, 1, "Выживание", "Продержитесь подольше"},
         {"3", false, 10, 2, "Level 3", "Collect 10 keys"}, // a language the game does not know
     };
     for (const Case& c : cases) {
