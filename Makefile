@@ -42,7 +42,7 @@ serve-web: web
 	node web/serve.mjs build/web --port 8080
 
 test-web: web
-	node tests/web/browser.test.mjs
+	node --test tests/web/
 
 clean:
 	rm -rf build

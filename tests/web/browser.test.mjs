@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium as a phone: 360x740 CSS pixels at a device pixel
 // ratio of 3, with touch. Needs `make web` first (build/web) and the system's Chromium on PATH.
 //
-//   node tests/web/browser.test.mjs
+//   node --test tests/web/        (make test-web builds the page first)
 //
 // Set ORCADE_WEB_SCREENSHOTS=DIR to keep the menu and level screenshots in DIR (docs/ for the
 // README's pictures); otherwise they stay in the test's temporary folder.
@@ -175,7 +175,7 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     assert.ok(distance > 1, `the hero walked ${distance} from ${start} to ${walked}`);
 
     const frames = await page.evaluate(() => window.orcade.frameTimes(true, false));
-    console.log(`# web frame time in headless Chromium (level 1 walking, 720x1480 drawn): median ${frames.workMs.toFixed(2)} ms ` +
+    console.log(`web frame time in headless Chromium (level 1 walking, 720x1480 drawn): median ${frames.workMs.toFixed(2)} ms ` +
                 `to the end of drawing, ${frames.intervalMs.toFixed(2)} ms between frames, over ${frames.frames} frames`);
 
     // The joystick finger stays down while another finger taps the pause button.
