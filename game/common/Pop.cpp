@@ -1,7 +1,6 @@
 #include "game/common/Pop.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
@@ -43,16 +42,17 @@ void Pop::update() {
         if (Object* cam = rt.findWithTag("MainCamera")) t.setRotation(cam->transform().rotation());
     // Full strength for the first half, so the eye catches it; gone by the end.
     const float fade = timer < 0.5f * life ? 0.0f : life > 0.0f ? 2.0f * dt / life : 1.0f;
-    std::function<void(Object&)> thin = [&](Object& o) {
-        if (auto* s = o.get<SpriteRenderer>()) s->color.a = std::max(0.0f, s->color.a - fade);
-        if (auto* x = o.get<TextMesh>()) {
-            x->color.a = std::max(0.0f, x->color.a - fade);
-            x->outline.a = std::min(x->outline.a, x->color.a);
-        }
-        if (auto* m = o.get<MeshRenderer>()) m->color.a = std::max(0.0f, m->color.a - fade);
-        for (auto& c : o.children()) thin(*c);
-    };
-    thin(*object());
+    fadeTree(*object(), fade);
+}
+
+void fadeTree(Object& root, float step) {
+    if (auto* s = root.get<SpriteRenderer>()) s->color.a = std::max(0.0f, s->color.a - step);
+    if (auto* x = root.get<TextMesh>()) {
+        x->color.a = std::max(0.0f, x->color.a - step);
+        x->outline.a = std::min(x->outline.a, x->color.a);
+    }
+    if (auto* m = root.get<MeshRenderer>()) m->color.a = std::max(0.0f, m->color.a - step);
+    for (auto& c : root.children()) fadeTree(*c, step);
 }
 
 Object* popAt(Runtime& rt, const std::string& name, const Vec3& at) {

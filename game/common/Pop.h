@@ -23,6 +23,10 @@ public:
     void update() override;
 };
 
+/// Lowers the alpha of every sprite, text (with its outline) and mesh in `root`'s tree by
+/// `step`, down to 0.
+void fadeTree(Object& root, float step);
+
 /// Copies the template `name` (an active object found by name, its Pop switched off) to the
 /// world point `at` and starts its Pop. Null when the level has no such template.
 Object* popAt(Runtime& rt, const std::string& name, const Vec3& at);

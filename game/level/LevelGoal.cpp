@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
 #include "game/common/Placement.h"
+#include "game/common/Pop.h"
 #include "game/level/GameMenu.h"
 #include "game/player_data/PrefKeys.h"
 
@@ -68,15 +68,7 @@ void LevelGoal::update() {
     const float dt = rt.deltaTime();
     timer += dt;
     const float step = fade > 0.0f ? dt / fade : 1.0f;
-    std::function<void(Object&)> thin = [&](Object& o) {
-        if (auto* s = o.get<SpriteRenderer>()) s->color.a = std::max(0.0f, s->color.a - step);
-        if (auto* t = o.get<TextMesh>()) {
-            t->color.a = std::max(0.0f, t->color.a - step);
-            t->outline.a = std::min(t->outline.a, t->color.a);
-        }
-        for (auto& c : o.children()) thin(*c);
-    };
-    thin(*object());
+    fadeTree(*object(), step);
     if (timer >= fade) {
         setLocalY(object(), 100.0f);
         setEnabled(false);

@@ -185,23 +185,29 @@ std::string marksOf(Object& icon) {
     return out.empty() ? "none" : out;
 }
 
-TEST(LevelGrids, MarkLockedLevelsWithALockAndWonLevelsAsDone) {
-    // Both grids tell the three states apart the same way: won levels done, the next one
-    // plain and open, the rest locked.
+/// Loads `fixture` as `scene` with "lock" and "done" marks on its template icon, put before the
+/// child that begins with `before`, and `level` levels won.
+void withMarks(MenuWorld& w, const std::string& scene, const std::string& fixture, const std::string& before,
+               int32_t level) {
     const std::string marks = R"({"name": "lock", "active": false, "components": [{"type": "SpriteRenderer"}]},
         {"name": "done", "active": false, "components": [{"type": "SpriteRenderer"}]},
         )";
+    std::string text = test::fixtureText(fixture);
+    text.replace(text.find(before), 0, marks);
+    w.write("scenes/" + scene + ".json", text);
+    w.prefs->setInt("level", level);
+    w.begin();
+}
+
+TEST(LevelGrids, MarkLockedLevelsWithALockAndWonLevelsAsDone) {
+    // Both grids tell the three states apart the same way: won levels done, the next one
+    // plain and open, the rest locked.
     for (int32_t level : {0, 3, 22}) {
         SCOPED_TRACE("level " + std::to_string(level));
         auto expected = [&](int n) { return n <= level ? "done" : n == level + 1 ? "none" : "lock"; };
         {
             MenuWorld w({{"NewMenu", "menu_main"}});
-            w.prefs->setInt("level", level);
-            std::string text = test::fixtureText("menu_main");
-            const std::string num = R"({"name": "num")";
-            text.replace(text.find(num), 0, marks);
-            w.write("scenes/NewMenu.json", text);
-            w.begin();
+            withMarks(w, "NewMenu", "menu_main", R"({"name": "num")", level);
             w.frames(2);
             Object* levels = w.find("levels");
             ASSERT_EQ(levels->children().size(), 22u);
@@ -210,12 +216,7 @@ TEST(LevelGrids, MarkLockedLevelsWithALockAndWonLevelsAsDone) {
         }
         {
             MenuWorld w({{"menu", "menu_levelgen"}});
-            w.prefs->setInt("level", level);
-            std::string text = test::fixtureText("menu_levelgen");
-            const std::string shadow = R"({"name": "shadow")";
-            text.replace(text.find(shadow), 0, marks);
-            w.write("scenes/menu.json", text);
-            w.begin();
+            withMarks(w, "menu", "menu_levelgen", R"({"name": "shadow")", level);
             Object* grid = w.find("grid");
             ASSERT_EQ(grid->children().size(), 16u);
             for (int n = 1; n <= 16; ++n) {
