@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build bench fuzz setup clean web serve-web test-web
+.PHONY: play test build bench fuzz lint setup clean web serve-web test-web
 
 setup:
 	./scripts/setup
@@ -43,6 +43,11 @@ serve-web: web
 
 test-web: web
 	node --test tests/web/
+
+# clang-tidy with the checks of .clang-tidy over every source of ours; any finding fails.
+lint: setup
+	cmake --preset lint >/dev/null
+	run-clang-tidy -p build/lint -j $${LINT_JOBS:-2} -quiet '^$(CURDIR)/(app|engine|game|tests|bench|tools)/'
 
 clean:
 	rm -rf build

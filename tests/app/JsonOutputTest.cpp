@@ -45,7 +45,7 @@ TEST_P(EchoedBytes, BecomeTheReplacementCharacterInValidJsonLines) {
     if (!c.file.empty()) std::ofstream(file) << c.file;
 
     std::vector<std::string> args = {"--data", dir.string(), "--scene", "main", "--frames", "3"};
-    for (std::string a : c.args) args.push_back(a == "FILE" ? file.string() : a);
+    for (const std::string& a : c.args) args.push_back(a == "FILE" ? file.string() : a);
     std::ostringstream out, err;
     ASSERT_EQ(runSim(args, out, err), 0) << err.str();
 

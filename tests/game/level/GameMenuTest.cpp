@@ -10,7 +10,6 @@ namespace orc {
 namespace {
 
 using test::Level;
-using test::SceneFile;
 
 GameMenu& hubOf(Level& l) {
     GameMenu* hub = GameMenu::of(*l.rt);

@@ -24,7 +24,8 @@ TEST(PrefKeys, TheTableKeepsTheStoredNamesAndTypesEachOnce) {
     }
     for (const auto& [name, type] : stored) {
         SCOPED_TRACE(std::string(name));
-        const auto it = std::find_if(keys::All.begin(), keys::All.end(), [&](const keys::PrefKey& k) { return k.name == name; });
+        const std::string_view wanted = name;
+        const auto it = std::find_if(keys::All.begin(), keys::All.end(), [wanted](const keys::PrefKey& k) { return k.name == wanted; });
         ASSERT_NE(it, keys::All.end());
         EXPECT_EQ(it->type, type);
     }
