@@ -130,6 +130,12 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     assert.ok(look.distinct > 40 && look.commonest < 0.8, `a menu of ${look.distinct} colours, ${look.commonest} of one`);
     const canvas = await page.evaluate(() => [document.getElementById('canvas').width, window.orcade.frameTimes().pixelRatio]);
     assert.deepEqual(canvas, [720, 2], 'a 3x screen is drawn at the capped 2x');
+    // Turned on its side and back: the canvas follows at the same pixel ratio.
+    const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await until('the canvas follows the turn', canvasSize, (s) => s[0] === 1480 && s[1] === 720);
+    await page.setViewportSize(PHONE);
+    await until('the canvas turns back', canvasSize, (s) => s[0] === 720 && s[1] === 1480);
   });
 
   await t.test('after the first load the game is kept for offline play; the site stops', async () => {
@@ -148,8 +154,19 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     coinsAfterGift = await until('the gift pays', async () => (await prefs()).coins, (c) => c === before + 20);
   });
 
-  await t.test('PLAY, the campaign and level 1 are reached by taps', async () => {
+  await t.test('PLAY, the store page in a new tab, the campaign and level 1 are reached by taps', async () => {
     await tap('Play');
+    // The store page is answered here, so nothing leaves the machine.
+    const store = 'https://orcade.example/store';
+    await context.route(store, (r) => r.fulfill({ status: 200, contentType: 'text/html', body: '<title>store</title>' }));
+    const opened = context.waitForEvent('page');
+    await tap('play_bonus');
+    const tab = await opened;
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), store);
+    assert.equal(await tab.evaluate(() => window.opener), null, 'the store page has no way back into the game');
+    await tab.close();
+    coinsAfterGift = await until('the review pays', async () => (await prefs()).coins, (c) => c === coinsAfterGift + 10);
     await tap('b_company');
     await tap('1');
     await until('level 1 loads', () => scene(), (s) => s === '1');
