@@ -63,8 +63,16 @@ void LevelGoal::start() {
 void LevelGoal::update() {
     Runtime& rt = runtime();
     GameMenu* hub = GameMenu::of(rt);
+    if (!hub) return;
+    // A pause before the first touch puts its own panel where the card is: the card goes at
+    // once (the pause holds the time a fade would take).
+    if (hub->trig == 0) {
+        setLocalY(object(), 100.0f);
+        setEnabled(false);
+        return;
+    }
     // The clock starts with the player's first touch; until then the card stays.
-    if (!hub || !(hub->TIME > 0.0f)) return;
+    if (!(hub->TIME > 0.0f)) return;
     const float dt = rt.deltaTime();
     timer += dt;
     const float step = fade > 0.0f ? dt / fade : 1.0f;

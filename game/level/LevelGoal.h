@@ -10,7 +10,7 @@ namespace orc {
 /// On the goal card. Before the first frame it writes its child "goal_title" (the level's
 /// number, or the kind of level) and its child "goal_text" (the keys to collect, or the survival
 /// goal) in the stored language; once the clock runs it fades out over `fade` seconds and moves
-/// out of view.
+/// out of view, and a pause sends it out of view at once.
 class LevelGoal : public Behaviour {
 public:
     float fade = 0.4f;   ///< Seconds the card takes to fade once play has started.

@@ -4,6 +4,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/input/Picking.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "game/common/Pop.h"
 #include "game/level/GameMenu.h"
@@ -93,6 +95,21 @@ TEST(LevelFeedback, TheGoalCardWaitsForTheFirstTouchThenGoes) {
         EXPECT_GT(l.hub().TIME, 0.0f);
         EXPECT_FLOAT_EQ(card->transform().localPosition().y, 100.0f) << "gone once play runs";
     }
+}
+
+TEST(LevelFeedback, APauseBeforeTheFirstTouchTakesTheCardAwaySoThePanelStandsAlone) {
+    ShippedLevel l("1");
+    l.frames(30);
+    Object* card = l.rt->find("goal");
+    Object* pause = l.rt->find("b_pause");
+    const auto pixel = mainCamera(*l.rt)->worldToScreen(pause->transform().position(), l.rt->screen());
+    ASSERT_TRUE(pixel.has_value());
+    l.rt->input().press(*pixel);
+    l.frames(1);
+    l.rt->input().release();
+    l.frames(2);
+    ASSERT_FLOAT_EQ(l.rt->find("MenuPause")->transform().localPosition().y, 0.0f) << "paused";
+    EXPECT_FLOAT_EQ(card->transform().localPosition().y, 100.0f);
 }
 
 TEST(LevelFeedback, PickupsPopWhereTheyAreTakenAndTheCoinCounterFollows) {
