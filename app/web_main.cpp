@@ -94,12 +94,8 @@ void keep(std::vector<double>& samples, double value) {
 
 void tick() {
     WebGame& g = *game;
-    // The browser calls no frames while the page is hidden; sound is held until it shows again.
-    if (g.canvas->hidden()) {
-        if (!g.suspended) g.audio->setPaused(true);
-        g.suspended = true;
-        return;
-    }
+    // Hidden: the visibility callback has held the sound; time stands still until the page shows.
+    if (g.canvas->hidden()) return;
     const double start = emscripten_get_now();
     double real = (start - g.lastTick) / 1000.0;
     if (g.lastTick > 0.0) keep(g.intervalMs, start - g.lastTick);
@@ -176,6 +172,11 @@ int start() {
     g.rt = &g.session->runtime();
     g.rt->onLog = [](const std::string& l) { std::cout << l << std::endl; };
     g.canvas->attach(*g.rt, g.router);
+    g.canvas->onVisibility = [](bool hidden) {
+        if (!hidden) return; // sound comes back with the first frame after, whose time is not counted
+        game->audio->setPaused(true);
+        game->suspended = true;
+    };
     if (auto e = g.session->startFirstScene("start")) {
         showProblem(*e);
         return 3;

@@ -93,11 +93,14 @@ struct WebCanvasEvents {
 
     static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
         WebCanvas& c = of(data);
-        c.hidden_ = e->hidden != 0;
-        if (c.hidden_) {
+        const bool hidden = e->hidden != 0;
+        if (hidden == c.hidden_) return EM_FALSE;
+        c.hidden_ = hidden;
+        if (hidden) {
             c.wentHidden_ = true;
             letGo(c);
         }
+        if (c.onVisibility) c.onVisibility(hidden);
         return EM_FALSE;
     }
 

@@ -3,6 +3,7 @@
 // pixel size (up to a cap), and the page's touch, mouse, keyboard and visibility events turned
 // into fingers, keys and interruptions. Events arrive between frames, as the browser delivers
 // them; the frame callback of the caller reads the state they left.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,9 @@ public:
     Vec2 viewToPage(const Vec2& p) const;
     /// True while the page is hidden (another tab or app in front): the game should stand still.
     bool hidden() const { return hidden_; }
+    /// Called as the page is hidden (true) and shown (false). The browser calls no frames while
+    /// the page is hidden, so what must stop at once (sound) stops here.
+    std::function<void(bool hidden)> onVisibility;
     /// True once since the page was last hidden; cleared by reading.
     bool takeWentHidden();
     /// Escape went down since the last call; cleared by reading.
