@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build bench fuzz lint setup clean web serve-web test-web
+.PHONY: play test build bench balance fuzz lint setup clean web serve-web test-web
 
 setup:
 	./scripts/setup
@@ -27,6 +27,12 @@ bench: setup
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
 	./build/bench/orcade_bench
+
+# The bot plays every level, both skills, 20 seeds, two runs at a time: docs/balance.md and .png.
+balance: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target orcade-sim
+	python3 tools/levels/balance.py --jobs 2
 
 # The browser build (build/web: page, script, WebAssembly, data, manifest, icons, service worker).
 # Debian's Emscripten uses its own prebuilt library cache, so EM_CACHE stays unset, and finds its

@@ -110,7 +110,8 @@ void Autoplay::decide(Runtime& rt) {
     ground.keepOff = level.exits;
     ground.towers = sight->towers;
     const Threats none;
-    const Threats threats = sight->safe ? none : sight->threats.near(sight->hero, 2.0f, skill_.horizon + 0.6f);
+    Threats threats = sight->safe ? none : sight->threats.near(sight->hero, 2.0f, skill_.horizon + 0.6f);
+    if (skill_.attention > 0) threats = threats.nearest(sight->hero, static_cast<size_t>(skill_.attention));
     Way way = chooseWay(sight->hero, sight->speed, threats, ground, skill_);
     if (r.detour > 0) {
         --r.detour;

@@ -12,6 +12,7 @@
 #include "game/pickups/CoinsGenerator.h"
 #include "game/pickups/KeyGenerator.h"
 #include "game/hazards/MonsterForYou.h"
+#include "game/hazards/OnMine.h"
 #include "game/hazards/OnMineBullet.h"
 #include "game/hazards/OnSplash.h"
 #include "game/hazards/OnStandartBullet.h"
@@ -101,6 +102,8 @@ Level readLevel(Runtime& rt) {
         if (!level.schedule)
             if (auto* g = o.get<GameLogic>()) level.schedule = g;
         if (o.get<KeyGenerator>() || o.get<CoinsGenerator>()) level.spawners.push_back(&o);
+        // Top objects are looked at every time anyway; templates lie far below.
+        if (o.parent() && o.get<OnMine>() && o.transform().position().y > -1.0f) level.laidMines.push_back(&o);
         Tower* tower = o.get<Tower>();
         if (tower) {
             level.towers.push_back(tower);

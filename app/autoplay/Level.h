@@ -30,6 +30,7 @@ struct Level {
     std::vector<ObjectRef> spawners; ///< Objects whose children are the coins and keys.
     std::vector<Ref<Tower>> towers;
     std::vector<float> towerReach;  ///< Per tower: how near its shot is deadly as it leaves (0: harmless).
+    std::vector<ObjectRef> laidMines; ///< Mines the level itself lays out, below other objects.
     std::vector<Vec2> exits;        ///< Where touching ends the run: the gate's trigger.
     Vec2 arenaMin{0.0f}, arenaMax{0.0f}; ///< The fenced floor, as far as the solids show it.
     Vec2 floorMin{0.0f}, floorMax{0.0f}; ///< The floor (the largest ground), or a patch round the hero.

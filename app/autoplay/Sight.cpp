@@ -57,33 +57,44 @@ float landingIn(float startTime, float journeyLength, int32_t speed, float now) 
     return startTime + journeyLength / pace - now;
 }
 
-/// How long a straight shot flies before it passes over a solid and sinks. Towers still sunk
-/// below the ground are no solids yet: the shot's downward look meets the ground first.
-float shotLife(const NavGrid& grid, const std::vector<Vec2>& sunk, Vec2 at, Vec2 velocity) {
+/// How long a straight shot at height `y` stays deadly. Over a solid it sinks 0.2 a frame
+/// (a frame of 1/60 s), so a thick wall stops it, while past a thin one it flies on lower, and
+/// deadly, until its removal a second after it first sank. Towers still sunk below the ground
+/// are no solids yet: the shot's downward look meets the ground first.
+float shotLife(const NavGrid& grid, const std::vector<Vec2>& sunk, Vec2 at, Vec2 velocity, float y) {
     const float speed = glm::length(velocity);
-    if (speed < 1e-3f) return 10.0f;
-    if (grid.empty()) return 10.0f;
+    if (speed < 1e-3f || grid.empty()) return 10.0f;
+    // Frames of sinking it takes to pass under the hero's feet (its ball reaches 0.2 above its centre).
+    const float frames = std::max(0.0f, std::floor((y + 0.2f) / 0.2f));
+    const float sinkRun = (frames + 0.5f) * speed / 60.0f;
     const Vec2 dir = velocity / speed;
     const float step = grid.cell() * 0.5f;
+    float over = 0.0f, firstSink = -1.0f;
+    const bool sinking = y < 0.85f; // it has sunk before: its second is partly gone
     for (float d = 0.0f; d < 24.0f; d += step) {
         const Vec2 p = at + dir * d;
-        if (!grid.solidAt(p)) continue;
-        const bool overSunk = std::any_of(sunk.begin(), sunk.end(), [&](Vec2 t) {
+        const bool solid = grid.solidAt(p) && std::none_of(sunk.begin(), sunk.end(), [&](Vec2 t) {
             return std::abs(p.x - t.x) < 0.6f && std::abs(p.y - t.y) < 0.6f;
         });
-        if (!overSunk) return d / speed;
+        if (solid) {
+            if (firstSink < 0.0f) firstSink = d;
+            over += step;
+            if (over >= sinkRun) return d / speed;
+        }
+        if (firstSink >= 0.0f && d - firstSink > speed * 1.0f) return d / speed;
+        if (sinking && d > speed * 1.0f) return d / speed;
     }
     return 10.0f;
 }
 
 void addShot(Sight& s, const Level& level, const std::vector<Vec2>& sunk, const Object& o, const OnStandartBullet& b) {
     const Vec3 p = o.transform().position();
-    if (p.y < kOutOfPlay) return;
+    if (p.y < -0.2f) return; // sunk under the hero's feet
     Shot shot;
     shot.at = ground(p);
     shot.velocity = groundHeading(o) * b.speed;
     shot.radius = radiusOf(&o, 0.2f);
-    shot.life = shotLife(level.grid, sunk, shot.at, shot.velocity);
+    shot.life = shotLife(level.grid, sunk, shot.at, shot.velocity, p.y);
     s.threats.shots.push_back(shot);
 }
 
@@ -200,6 +211,12 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
             if (r > 0.0f && p.y > kOutOfPlay) s.threats.blasts.push_back({ground(p), r, 0.0f, kSplashBurn});
         }
     }
+    for (const ObjectRef& m : level.laidMines)
+        if (const Object* o = m.get(); o && o->activeInHierarchy() && !o->removing()) {
+            const Blast mine{ground(o->transform().position()), radiusOf(o, 0.55f), 0.0f, 1e9f};
+            s.mines.push_back(mine.at);
+            s.threats.blasts.push_back(mine);
+        }
     for (const ObjectRef& spawner : level.spawners) {
         const Object* sp = spawner.get();
         if (!sp) continue;

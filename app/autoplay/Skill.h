@@ -15,6 +15,7 @@ struct Skill {
     float horizon = 0.8f;        ///< Seconds of walking looked ahead for each way it weighs.
     float margin = 0.25f;        ///< Room it wants between the hero and a hazard, units.
     float towerRoom = 2.2f;      ///< Distance it likes to keep from a firing tower, units.
+    int attention = 0;           ///< Hazards it can watch at once, the nearest first (0: all).
     float coinGreed = 1.0f;      ///< How far out of its way a coin may lead it (1: a normal player).
 };
 

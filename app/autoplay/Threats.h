@@ -54,6 +54,8 @@ struct Threats {
     bool empty() const { return shots.empty() && blasts.empty() && beams.empty() && chasers.empty(); }
     /// Keeps only what could come within `reach` of `hero` in the next `horizon` seconds.
     Threats near(Vec2 hero, float reach, float horizon) const;
+    /// Only the `count` nearest to `hero`, of every kind together: all a player can watch at once.
+    Threats nearest(Vec2 hero, size_t count) const;
     /// How badly the hero would fare standing at `p`, `t` seconds from now, keeping `margin`
     /// between him (a disc of `heroRadius`) and harm: 1 for a certain hit, less for a near miss,
     /// 0 when clear.
