@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build bench balance fuzz lint setup clean web serve-web test-web
+.PHONY: play test build bench balance fuzz kill-test soak lint setup clean web serve-web test-web
 
 setup:
 	./scripts/setup
@@ -22,6 +22,18 @@ test: setup
 FUZZ_SECONDS ?= 300
 fuzz: setup
 	./tools/reliability/fuzz.sh $(FUZZ_SECONDS)
+
+# 100 SIGKILLs of a process writing coins; the store must open with the last value written.
+kill-test: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target orcade-coin-writer
+	./tools/reliability/kill_test.py --kills 100
+
+# The bot plays "Survival1" with an invulnerable hero for an hour of game time.
+soak: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target orcade-soak
+	./build/release/orcade-soak --minutes 60
 
 bench: setup
 	cmake --preset bench >/dev/null
