@@ -241,6 +241,25 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_point(const char* name) {
     return hookText.c_str();
 }
 
+/// The house advert covering the page: its kind, countdown, and where its close button is (CSS
+/// pixels, when it shows); "null" when none covers it.
+EMSCRIPTEN_KEEPALIVE const char* orcade_advert() {
+    using namespace orc;
+    if (!game || !game->session) return "null";
+    HouseAdService* ads = game->session->ads();
+    const std::optional<AdCard> card = ads ? ads->card() : std::nullopt;
+    if (!card) return "null";
+    const ViewRect& view = game->canvas->view();
+    const AdRect& b = card->closeButton;
+    const Vec2 close = game->canvas->viewToPage(Vec2((b.x + b.w * 0.5f) * view.width, (b.y + b.h * 0.5f) * view.height));
+    Json j{{"kind", adKindName(card->kind)},
+           {"countdown", card->countdown},
+           {"closeVisible", card->closeVisible}};
+    if (card->closeVisible) j["close"] = Json{{"x", close.x}, {"y", close.y}};
+    hookText = j.dump();
+    return hookText.c_str();
+}
+
 /// Medians of the recent frames, milliseconds: the work of a frame and the time between frames.
 /// `reset` starts new samples; `finish` then makes each frame wait for its drawing, so that the
 /// work includes the GPU's (a measurement only: a real game must not wait so).

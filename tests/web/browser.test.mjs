@@ -154,6 +154,21 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     coinsAfterGift = await until('the gift pays', async () => (await prefs()).coins, (c) => c === before + 20);
   });
 
+  await t.test('a rewarded video covers the page, keeps the taps and closes by its button', async () => {
+    const advert = () => page.evaluate(() => window.orcade.advert());
+    const play = await restingPoint('Play');
+    await tap('Rewarded');
+    coinsAfterGift += 10;
+    await until('the video covers the page', advert, (a) => a && a.kind === 'rewarded');
+    // A tap on PLAY under the card reaches the card, not the menu.
+    await page.touchscreen.tap(play.x, play.y);
+    const shown = await until('the reward is paid and the card can close', advert, (a) => a && a.closeVisible, 15000);
+    assert.equal((await page.evaluate(() => window.orcade.point('Play'))).y, play.y, 'the menu stayed where it was');
+    await page.touchscreen.tap(shown.close.x, shown.close.y);
+    await until('the card is gone', advert, (a) => a === null);
+    assert.equal((await prefs()).coins, coinsAfterGift);
+  });
+
   await t.test('PLAY, the store page in a new tab, the campaign and level 1 are reached by taps', async () => {
     await tap('Play');
     // The store page is answered here, so nothing leaves the machine.
