@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/AppSession.h"
+#include "app/JoystickOverlay.h"
+#include "app/JsonLine.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
 #include "engine/audio/AudioDevice.h"
@@ -22,7 +24,6 @@
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/prefs/WebStoragePrefStore.h"
-#include "app/JoystickOverlay.h"
 #include "engine/render/AdCardLayer.h"
 #include "engine/render/RenderListBuilder.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -215,7 +216,8 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_dump(const char* name) {
     if (!game || !game->rt) return "null";
     std::vector<std::string> only;
     if (name && *name) only.push_back(name);
-    hookText = dumpWorld(*game->rt, only).dump();
+    // As orcade-sim prints it: a stored text that is not UTF-8 must not stop the page.
+    hookText = jsonLine(dumpWorld(*game->rt, only));
     return hookText.c_str();
 }
 
