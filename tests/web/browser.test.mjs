@@ -75,6 +75,8 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
   const page = context.pages()[0] || (await context.newPage());
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
   const cdp = await context.newCDPSession(page);
 
   const dump = (name) => page.evaluate((n) => window.orcade.dump(n), name);
@@ -121,10 +123,23 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
   }, png.toString('base64'));
 
   let coinsAfterGift;
-  await t.test('the menu appears and is not blank', async () => {
+  await t.test('the menu appears and is not blank; an unreadable stored value is set aside', async () => {
+    // The site's storage holds a value the game cannot read, and one of someone else's.
+    await page.goto(site.url + 'manifest.webmanifest');
+    await page.evaluate(() => {
+      localStorage.setItem('orcade.pref.coins', 'i:lots');
+      localStorage.setItem('orcade.pref.sounds', 'i:1');
+      localStorage.setItem('another game', 'kept');
+    });
     await page.goto(site.url);
     await until('the menu loads', () => scene(), (s) => s === 'NewMenu');
     await restingPoint('Play');
+    const stored = await page.evaluate(() => ({ ...localStorage }));
+    assert.equal(stored['orcade.unreadable.coins'], 'i:lots');
+    assert.notEqual(stored['orcade.pref.coins'], 'i:lots', 'moved out of the game\'s way');
+    assert.equal(stored['another game'], 'kept');
+    assert.equal((await prefs()).sounds, 1, 'the readable values are read');
+    assert.equal(consoleLines.filter((l) => l.includes('cannot be read')).length, 1, consoleLines.join('\n'));
     const look = await colours(await shoot('web-menu.png'));
     assert.deepEqual([look.width, look.height], [PHONE.width, PHONE.height]);
     assert.ok(look.distinct > 40 && look.commonest < 0.8, `a menu of ${look.distinct} colours, ${look.commonest} of one`);
