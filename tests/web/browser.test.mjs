@@ -206,7 +206,7 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     assert.ok(look.distinct > 40 && look.commonest < 0.8, `a level of ${look.distinct} colours, ${look.commonest} of one`);
   });
 
-  await t.test('a drag on the joystick walks the hero, a second finger pauses', async () => {
+  await t.test('a drag on the joystick and the arrow keys walk the hero, a second finger pauses', async () => {
     const heroAt = async () => (await dump('Hero')).objects[0].position;
     const start = await heroAt();
     await page.evaluate(() => window.orcade.frameTimes(true, true));
@@ -224,6 +224,14 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     const frames = await page.evaluate(() => window.orcade.frameTimes(true, false));
     console.log(`web frame time in headless Chromium (level 1 walking, 720x1480 drawn): median ${frames.workMs.toFixed(2)} ms ` +
                 `to the end of drawing, ${frames.intervalMs.toFixed(2)} ms between frames, over ${frames.frames} frames`);
+
+    // A keyboard walks him too (a browser on a desktop).
+    const before = await heroAt();
+    await page.keyboard.down('ArrowRight');
+    await sleep(800);
+    await page.keyboard.up('ArrowRight');
+    const after = await heroAt();
+    assert.ok(Math.hypot(after[0] - before[0], after[2] - before[2]) > 0.5, `the arrow key walked him from ${before} to ${after}`);
 
     // The joystick finger stays down while another finger taps the pause button.
     const pause = await page.evaluate(() => window.orcade.point('b_pause'));
