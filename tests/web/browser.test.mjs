@@ -4,7 +4,8 @@
 //   node --test tests/web/        (make test-web builds the page first)
 //
 // Set ORCADE_WEB_SCREENSHOTS=DIR to keep the menu and level screenshots in DIR (docs/ for the
-// README's pictures); otherwise they stay in the test's temporary folder.
+// README's pictures); otherwise they stay in the test's temporary folder. ORCADE_WEB_CONSOLE=1
+// prints what the page wrote to its console.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { accessSync, constants, copyFileSync, mkdtempSync, rmSync } from 'node:fs';
@@ -267,5 +268,6 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     assert.equal((await prefs()).coins, coinsAfterGift);
   });
 
+  if (process.env.ORCADE_WEB_CONSOLE) console.log(consoleLines.join('\n'));
   assert.deepEqual(problems, [], 'no script errors on the page');
 });
