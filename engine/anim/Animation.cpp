@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 #include "engine/core/Runtime.h"
 
@@ -19,12 +19,18 @@ std::optional<Vec3> optVec3(const Json& j, const char* key) {
 
 Json vecJson(const Vec3& v) { return Json::array({shortFloat(v.x), shortFloat(v.y), shortFloat(v.z)}); }
 
-Object* descendantByPath(Object* root, const std::string& path) {
+Object* descendantByPath(Object* root, std::string_view path) {
+    // Walked name by name every frame: views into the path, nothing copied.
     if (path.empty()) return root;
     Object* cur = root;
-    std::stringstream ss(path);
-    std::string part;
-    while (cur && std::getline(ss, part, '/')) cur = cur->child(part);
+    while (cur) {
+        const size_t slash = path.find('/');
+        cur = cur->child(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+        if (path.empty()) break; // "a/" names "a", as reading names up to each "/" does
+
+    }
     return cur;
 }
 

@@ -199,7 +199,7 @@ void ObjectTree::rebuild() {
             }
             return true;
         });
-    for (auto& [key, list] : lists_) list.reset();
+    for (auto& [key, list] : lists_) list.current = false;
     dirty_ = false;
 }
 
@@ -211,20 +211,22 @@ void ObjectTree::forgetStarted() {
 
 std::shared_ptr<const std::vector<Component*>> ObjectTree::listOf(std::type_index key, IsA test) {
     refresh();
-    auto& slot = lists_[key];
-    if (slot) return slot;
+    ClassList& slot = lists_[key];
+    if (slot.current) return slot.items;
+    // A list still held outside is a snapshot someone walks: it stays as it is.
+    if (!slot.items || slot.items.use_count() > 1) slot.items = std::make_shared<std::vector<Component*>>();
+    auto& list = *slot.items;
+    list.clear();
     auto& kinds = kinds_[key];
-    kinds.resize(ComponentRegistry::instance().count() + 1, -1);
-    auto list = std::make_shared<std::vector<Component*>>();
     for (size_t i = 0; i < components_.size(); ++i) {
         const uint32_t t = types_[i]->index;
         if (t >= kinds.size()) kinds.resize(t + 1, -1);
         // Every component of one registered type is of the same class: one cast decides.
         if (kinds[t] < 0) kinds[t] = test(components_[i]) ? 1 : 0;
-        if (kinds[t]) list->push_back(components_[i]);
+        if (kinds[t]) list.push_back(components_[i]);
     }
-    slot = std::move(list);
-    return slot;
+    slot.current = true;
+    return slot.items;
 }
 
 Object* ObjectTree::find(std::string_view name) {

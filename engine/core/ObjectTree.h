@@ -173,8 +173,13 @@ private:
     std::vector<Behaviour*> updaters_;        ///< See updaters().
     std::vector<Behaviour*> fixedUpdaters_;   ///< See fixedUpdaters().
     std::vector<Behaviour*> unstarted_;       ///< See unstarted().
-    /// Per C++ class asked for: its components as of the last walk (null: not asked since).
-    std::unordered_map<std::type_index, std::shared_ptr<const std::vector<Component*>>> lists_;
+    /// The components of one C++ class asked for, as of a walk of the tree.
+    struct ClassList {
+        std::shared_ptr<std::vector<Component*>> items; ///< Shared with the lists handed out.
+        bool current = false;                           ///< Made since the last walk.
+    };
+    /// Per C++ class asked for. A list nobody else holds any more is filled again in place.
+    std::unordered_map<std::type_index, ClassList> lists_;
     /// Per C++ class asked for, by registered type index: 1 when that type's components are
     /// of the class, 0 when not, -1 not yet known.
     std::unordered_map<std::type_index, std::vector<int8_t>> kinds_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -153,6 +154,12 @@ struct FieldInfo {
 
 using MessageHandler = std::function<void(Component&, const MessageArg&)>;
 
+/// Hashes texts and views of texts alike, so a handler is found by a view with no copy made.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 /// What a `--validate` check may look at besides its own component.
 struct ValidateContext {
     /// An object of the same scene file with this name, or null.
@@ -181,7 +188,7 @@ struct TypeInfo {
     uint8_t steps = 0;                                  ///< StepFlags of the class.
     std::function<std::shared_ptr<Component>()> create; ///< A new instance with default values.
     std::vector<FieldInfo> fields;                      ///< In declaration order.
-    std::unordered_map<std::string, MessageHandler> handlers; ///< Message name to handler.
+    std::unordered_map<std::string, MessageHandler, TextHash, std::equal_to<>> handlers; ///< Message name to handler.
     /// Checks a loaded instance for problems a level designer should hear of (`--validate`).
     std::function<void(const Component&, const ValidateContext&, std::vector<std::string>&)> validate;
     const FieldInfo* field(const std::string& fieldName) const;

@@ -24,6 +24,13 @@ Runtime::~Runtime() { pendingBuilt_.reset(); }
 
 namespace {
 
+/// Copies `from` into `to`, growing `to` by doubling (an exact fit would grow it one behaviour at
+/// a time, each growth an allocation).
+void snapshot(const std::vector<Behaviour*>& from, std::vector<Behaviour*>& to) {
+    if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+    to.assign(from.begin(), from.end());
+}
+
 /// True when a started behaviour takes its steps now.
 bool steps(const Behaviour* b) {
     return b->started() && b->enabled() && !b->removing() && !b->object()->removing() &&
@@ -54,7 +61,7 @@ void Runtime::frame(double realSeconds) {
 
     // A snapshot: what a step makes takes its first step in the next frame.
     const auto& updaters = tree_.updaters();
-    stepping_.assign(updaters.begin(), updaters.end());
+    snapshot(updaters, stepping_);
     for (Behaviour* b : stepping_)
         if (steps(b)) b->update();
 
@@ -69,7 +76,7 @@ void Runtime::runStartups() {
     // one pass over a snapshot is enough.
     const auto& candidates = tree_.unstarted();
     if (candidates.empty()) return;
-    stepping_.assign(candidates.begin(), candidates.end());
+    snapshot(candidates, stepping_);
     for (Behaviour* b : stepping_) {
         if (b->started_ || !b->awoken_ || !b->enabled() || b->removing() || b->object()->removing()) continue;
         if (b->enabledFrame_ >= frameCount_ || !b->object()->activeInHierarchy()) continue;
@@ -81,7 +88,7 @@ void Runtime::runStartups() {
 
 void Runtime::runPhysicsStep() {
     const auto& fixed = tree_.fixedUpdaters();
-    stepping_.assign(fixed.begin(), fixed.end());
+    snapshot(fixed, stepping_);
     for (Behaviour* b : stepping_)
         if (steps(b)) b->fixedUpdate();
 
@@ -230,7 +237,7 @@ void Runtime::keepOnSceneLoad(Object* object) {
 
 // ---------------------------------------------------------------- messages
 
-void Runtime::send(Object* object, const std::string& name, const MessageArg& arg) {
+void Runtime::send(Object* object, std::string_view name, const MessageArg& arg) {
     if (!object) return;
     std::shared_ptr<Object> keep = object->shared_from_this();
     for (size_t i = 0; i < object->components_.size(); ++i) {

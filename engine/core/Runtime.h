@@ -115,7 +115,7 @@ public:
     // --- Messages ---
     /// Runs the handler `name` on every behaviour of `object` and of every active object below
     /// it, at once, enabled or not.
-    void send(Object* object, const std::string& name, const MessageArg& arg = {});
+    void send(Object* object, std::string_view name, const MessageArg& arg = {});
 
     // --- Time ---
     /// Scaled duration of this frame.

@@ -151,7 +151,7 @@ bool PhysicsWorld::overlap(const Collider& a, const Collider& b) {
 
 std::unique_ptr<PhysicsService> makePhysicsWorld(Runtime& runtime) { return std::make_unique<PhysicsWorld>(runtime); }
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) { buckets_.resize(1024); }
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) { heads_.assign(1024, -1); }
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& p : proxies_)
@@ -205,8 +205,7 @@ void PhysicsWorld::place(uint32_t slot) {
     p.x1 = x1;
     p.z1 = z1;
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t z = z0; z <= z1; ++z) bucket(x, z).push_back(slot);
-    listed_ += static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(z1 - z0 + 1);
+        for (int32_t z = z0; z <= z1; ++z) list(slot, x, z);
     minX_ = std::min(minX_, x0);
     minZ_ = std::min(minZ_, z0);
     maxX_ = std::max(maxX_, x1);
@@ -217,7 +216,7 @@ void PhysicsWorld::place(uint32_t slot) {
         maxX_ = x1;
         maxZ_ = z1;
     }
-    if (listed_ > buckets_.size() * 2) growBuckets();
+    if (listed_ > heads_.size() * 2) growBuckets();
 }
 
 void PhysicsWorld::unplace(uint32_t slot) {
@@ -231,27 +230,51 @@ void PhysicsWorld::unplace(uint32_t slot) {
         return;
     }
     for (int32_t x = p.x0; x <= p.x1; ++x)
-        for (int32_t z = p.z0; z <= p.z1; ++z) {
-            auto& b = bucket(x, z);
-            auto it = std::find(b.begin(), b.end(), slot);
-            if (it != b.end()) {
-                *it = b.back();
-                b.pop_back();
-                --listed_;
-            }
-        }
+        for (int32_t z = p.z0; z <= p.z1; ++z) unlist(slot, x, z);
     p.x0 = p.z0 = 0;
     p.x1 = p.z1 = -1;
 }
 
+void PhysicsWorld::list(uint32_t slot, int32_t x, int32_t z) {
+    int32_t n = freeNodes_;
+    if (n >= 0) {
+        freeNodes_ = nodes_[static_cast<size_t>(n)].next;
+    } else {
+        n = static_cast<int32_t>(nodes_.size());
+        nodes_.push_back({});
+    }
+    int32_t& head = heads_[bucket(x, z)];
+    nodes_[static_cast<size_t>(n)] = {slot, head};
+    head = n;
+    ++listed_;
+}
+
+void PhysicsWorld::unlist(uint32_t slot, int32_t x, int32_t z) {
+    int32_t* link = &heads_[bucket(x, z)];
+    while (*link >= 0) {
+        Node& node = nodes_[static_cast<size_t>(*link)];
+        if (node.slot == slot) {
+            const int32_t gone = *link;
+            *link = node.next;
+            node.next = freeNodes_;
+            freeNodes_ = gone;
+            --listed_;
+            return;
+        }
+        link = &node.next;
+    }
+}
+
 void PhysicsWorld::growBuckets() {
-    for (auto& b : buckets_) b.clear();
-    buckets_.resize(buckets_.size() * 2);
+    heads_.assign(heads_.size() * 2, -1);
+    nodes_.clear();
+    freeNodes_ = -1;
+    listed_ = 0;
     for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
         const Proxy& p = proxies_[slot];
         if (!p.c || p.apart) continue;
         for (int32_t x = p.x0; x <= p.x1; ++x)
-            for (int32_t z = p.z0; z <= p.z1; ++z) bucket(x, z).push_back(slot);
+            for (int32_t z = p.z0; z <= p.z1; ++z) list(slot, x, z);
     }
 }
 
@@ -279,6 +302,17 @@ void PhysicsWorld::resync() {
         p.seen = syncs_;
         p.order = order++;
     }
+    // Scratch lists sized here, when the world changes, so steady frames need no allocation.
+    const size_t n = colliders_.size();
+    auto room = [](auto& v, size_t want) {
+        if (v.capacity() < want) v.reserve(want);
+    };
+    room(entries_, n);
+    room(moved_, n);
+    room(candidates_, n);
+    room(byOrder_, n);
+    room(live_, n);
+    room(found_, 2 * n);
     // Colliders no longer on an active object leave the grid (they come back when it does).
     for (uint32_t slot = 0; slot < proxies_.size(); ++slot)
         if (proxies_[slot].c && proxies_[slot].seen != syncs_) release(slot);
@@ -319,8 +353,7 @@ template <class Fn> void PhysicsWorld::query(const Vec3& lo, const Vec3& hi, Fn&
                 if (proxies_[slot].c && !proxies_[slot].apart) meet(slot);
         } else {
             for (int32_t x = x0; x <= x1; ++x)
-                for (int32_t z = z0; z <= z1; ++z)
-                    for (uint32_t slot : bucket(x, z)) meet(slot);
+                for (int32_t z = z0; z <= z1; ++z) forBucket(x, z, meet);
         }
     }
     for (size_t i = 0; i < apart_.size(); ++i) meet(apart_[i]);
@@ -369,8 +402,7 @@ template <class Fn> bool PhysicsWorld::queryRay(const Vec3& origin, const Vec3& 
                 const int32_t cz0 = clampedCell(zlo - m, minZ_, maxZ_), cz1 = clampedCell(zhi + m, minZ_, maxZ_);
                 cells += cz1 - cz0 + 1;
                 if (cells > limit) return false;
-                for (int32_t cz = cz0; cz <= cz1; ++cz)
-                    for (uint32_t slot : bucket(cx, cz)) meet(slot);
+                for (int32_t cz = cz0; cz <= cz1; ++cz) forBucket(cx, cz, meet);
             }
         }
     }
@@ -503,7 +535,8 @@ void PhysicsWorld::findContacts(std::vector<Contact>& out) {
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     std::vector<int32_t>& byOrder = byOrder_;
-    byOrder.assign(colliders_.size(), -1);
+    byOrder.resize(colliders_.size()); // grows by doubling: no allocation a frame
+    std::fill(byOrder.begin(), byOrder.end(), -1);
     for (size_t i = 0; i < entries_.size(); ++i) byOrder[entries_[i].order] = static_cast<int32_t>(i);
     for (auto [x, y] : found_) out.push_back(contactOf(entries_[byOrder[x]], entries_[byOrder[y]]));
 }

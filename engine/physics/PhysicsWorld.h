@@ -85,10 +85,18 @@ private:
     void unplace(uint32_t slot);
     void release(uint32_t slot);
     void growBuckets();
-    std::vector<uint32_t>& bucket(int32_t x, int32_t z) {
+    /// The bucket a cell is hashed to (several cells may share one).
+    size_t bucket(int32_t x, int32_t z) const {
         const uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) * 0x9E3779B97F4A7C15ull) ^
                            (static_cast<uint64_t>(static_cast<uint32_t>(z)) * 0xC2B2AE3D27D4EB4Full);
-        return buckets_[(h >> 32) & (buckets_.size() - 1)];
+        return (h >> 32) & (heads_.size() - 1);
+    }
+    void list(uint32_t slot, int32_t x, int32_t z);
+    void unlist(uint32_t slot, int32_t x, int32_t z);
+    /// Calls `fn(slot)` for every listing in the cell's bucket.
+    template <class Fn> void forBucket(int32_t x, int32_t z, Fn&& fn) const {
+        for (int32_t n = heads_[bucket(x, z)]; n >= 0; n = nodes_[static_cast<size_t>(n)].next)
+            fn(nodes_[static_cast<size_t>(n)].slot);
     }
     /// Calls `fn(slot)` once for each collider whose cells meet the bounds, and each apart one.
     template <class Fn> void query(const Vec3& lo, const Vec3& hi, Fn&& fn);
@@ -107,7 +115,14 @@ private:
     std::vector<uint32_t> free_;              ///< Free slots.
     std::vector<uint32_t> apart_;             ///< Slots kept apart from the grid.
     std::vector<uint32_t> moved_;             ///< Slots whose object moved since placed.
-    std::vector<std::vector<uint32_t>> buckets_; ///< Cells, hashed; each lists slots.
+    /// One listing of a slot in a bucket; the listings of a bucket are chained.
+    struct Node {
+        uint32_t slot;
+        int32_t next; ///< Next listing of the bucket (or of the free chain); -1 at the end.
+    };
+    std::vector<int32_t> heads_;              ///< First listing of each bucket; -1 for none.
+    std::vector<Node> nodes_;                 ///< Listings; a pool that grows, never shrinks.
+    int32_t freeNodes_ = -1;                  ///< Chain of unused listings.
     size_t listed_ = 0;                       ///< Cell listings in the buckets.
     int32_t minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1; ///< Cells in use (grows only).
     std::vector<Collider*> colliders_;        ///< The world's colliders in scene order.

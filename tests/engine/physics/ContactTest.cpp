@@ -100,3 +100,70 @@ TEST(Contacts, ReachOnlyEnabledBehaviours) {
 
 } // namespace
 } // namespace orc::test
+
+namespace orc::test {
+namespace {
+
+// Pairs of which neither object has a contact handler call nothing and are left out of the
+// search; when a handler gives one of them a handler in the same step, its pair is heard in
+// that step all the same, as the pairs are found before any handler runs.
+TEST(Contacts, APairGivenAHandlerMidStepIsHeardInThatStep) {
+    World w;
+    w.loadText(R"({"format": 1, "objects": [
+        {"name": "Hero", "components": [{"type": "TestRecorder"}, {"type": "BoxCollider"}]},
+        {"name": "bullet", "position": [0.3, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.3, "isTrigger": true}]},
+        {"name": "silent1", "position": [10, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.3, "isTrigger": true}]},
+        {"name": "silent2", "position": [10.2, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.3, "isTrigger": true}]}
+    ]})");
+    bool given = false;
+    w.find("Hero")->get<TestRecorder>()->onContact = [&](TestRecorder&, Collider&) {
+        if (given) return;
+        given = true;
+        w.find("silent1")->add<TestRecorder>();
+    };
+    w.frames(1);
+    EXPECT_EQ(contacts(w), (std::vector<std::string>{"Hero contact bullet", "silent1 contact silent2"}));
+}
+
+// Coordinates far beyond any arena (a billion units, 1e30, a box from -1e30 to 1e30) once made
+// the grid cast them to cell numbers that overflow and list a box in a cell per unit of its
+// width. They are met like any other collider, and near ones stay found.
+TEST(Contacts, FarAndHugeCoordinatesAreMetWithoutACellPerUnit) {
+    World w;
+    w.loadFixture("rt_far");
+    w.frames(1);
+    EXPECT_EQ(contacts(w), (std::vector<std::string>{"Hero contact bullet", "bullet contact Hero", "far1 contact far2",
+                                                     "far2 contact far1"}));
+
+    struct RayCase {
+        const char* name;
+        Vec3 origin, direction;
+        float length;
+        std::string hit;
+        float distance;
+    };
+    const RayCase rays[] = {
+        {"a ray of any length over the arena", {-5, 0, 0}, {1, 0, 0}, 3e38f, "Hero", 4.5f},
+        {"down onto the pair a billion units out", {1e9f, 5, 1e9f}, {0, -1, 0}, 20, "far1", 4.7f},
+        {"down onto the box as wide as 2e30", {12345, 5, 50}, {0, -1, 0}, 20, "wide", 4.5f},
+        {"over nothing", {0, 5, 20}, {0, -1, 0}, 20, "", 0},
+    };
+    for (const RayCase& r : rays) {
+        auto hit = w.rt->raycast(r.origin, r.direction, r.length);
+        ASSERT_EQ(hit.has_value(), !r.hit.empty()) << r.name;
+        if (!hit) continue;
+        EXPECT_EQ(hit->collider->object()->name, r.hit) << r.name;
+        EXPECT_NEAR(hit->distance, r.distance, 1e-3) << r.name;
+    }
+
+    // Brought back from 1e30 next to the hero, and the bullet sent out there: the grid follows.
+    w.find("lost")->transform().setPosition({-0.35f, 0, 0});
+    w.find("bullet")->transform().setPosition({1e30f, 0, 1e30f});
+    w.log.clear();
+    w.frames(1);
+    EXPECT_EQ(contacts(w), (std::vector<std::string>{"Hero contact lost", "lost contact Hero", "far1 contact far2",
+                                                     "far2 contact far1"}));
+}
+
+} // namespace
+} // namespace orc::test

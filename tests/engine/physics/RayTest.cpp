@@ -85,5 +85,38 @@ TEST(Rays, SeeCollidersSwitchedOnOrMovedSinceTheLastStep) {
     EXPECT_EQ(hit->collider->object()->name, "layer2");
 }
 
+// A collider keeps its world box between questions; whatever moves it from above (the parent
+// moved or scaled, the object moved to another parent, its own fields changed by code) is seen
+// by the very next ray, with no step in between.
+TEST(Rays, SeeCollidersCarriedOrChangedFromAbove) {
+    World w;
+    w.loadFixture("rt_carried");
+    Object* cart = w.find("Cart");
+    Object* crate = w.find("Crate");
+    Object* shelf = w.find("Shelf");
+    auto downAt = [&](float x, float z) -> std::string {
+        auto hit = w.rt->raycast({x, 5, z}, {0, -1, 0}, 20);
+        if (!hit) return "nothing";
+        return hit->collider->object()->name + " at " + std::to_string(hit->distance);
+    };
+    const std::string crateAt = "Crate at " + std::to_string(4.5f);
+    EXPECT_EQ(downAt(0, 10), crateAt);
+
+    cart->transform().setPosition({30, 0, 0});
+    EXPECT_EQ(downAt(0, 10), "nothing") << "the cart moved away with the crate";
+    EXPECT_EQ(downAt(30, 0), crateAt);
+
+    crate->setParent(shelf, false);
+    EXPECT_EQ(downAt(30, 0), "nothing") << "put on the shelf";
+    EXPECT_EQ(downAt(-20, 0), crateAt);
+
+    shelf->transform().setLocalScale({3, 3, 3});
+    EXPECT_EQ(downAt(-20, 0), "Crate at " + std::to_string(3.5f)) << "scaled with the shelf";
+    EXPECT_EQ(downAt(-18.8f, 0), "Crate at " + std::to_string(3.5f)) << "three times as wide";
+
+    crate->get<BoxCollider>()->center = {0, 1, 0};
+    EXPECT_EQ(downAt(-20, 0), "Crate at " + std::to_string(0.5f)) << "its centre raised by code";
+}
+
 } // namespace
 } // namespace orc::test
