@@ -4,8 +4,8 @@
 // default) as one JSON line. A frame in which no object or component was made, switched or
 // removed is "steady": it should allocate nothing.
 //
-//   orcade_sim_probe --scene NAME [--data DIR] [--frames N] [--dt S] [--every N] [--autoplay]
-//                    [--input FILE] [--seed N] [--where N]
+//   orcade_sim_probe --scene NAME [--data DIR] [--frames N] [--dt S] [--every N]
+//                    [--autoplay [novice|skilled]] [--input FILE] [--seed N] [--where N]
 // --where N prints the call stacks (addresses; `addr2line -f -C -e PROGRAM` names them) of the
 // allocations of the first N steady frames that allocate, to find them.
 #include <algorithm>
@@ -73,7 +73,7 @@ struct Options {
     long frames = 3600;
     double dt = 1.0 / 60.0;
     long every = 3600;
-    bool autoplay = false;
+    std::string autoplay; ///< The bot's skill; empty for no bot.
     uint32_t seed = 1;
     long where = 0;
 };
@@ -83,8 +83,10 @@ bool parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--autoplay") o.autoplay = true;
-        else if (!(v = value())) return false;
+        if (a == "--autoplay") {
+            o.autoplay = "skilled";
+            if (i + 1 < argc && orc::autoplay::skillNamed(argv[i + 1])) o.autoplay = argv[++i];
+        } else if (!(v = value())) return false;
         else if (a == "--scene") o.scene = v;
         else if (a == "--data") o.data = v;
         else if (a == "--input") o.input = v;
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr, "usage: orcade_sim_probe --scene NAME [--data DIR] [--frames N] [--dt S] [--every N] "
-                             "[--autoplay] [--input FILE] [--seed N]\n");
+                             "[--autoplay [novice|skilled]] [--input FILE] [--seed N] [--where N]\n");
         return 2;
     }
     orc::InputScript script;
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     session.startAdverts(true);
-    if (o.autoplay) session.playWithBot();
+    if (!o.autoplay.empty()) session.playWithBot(*orc::autoplay::skillNamed(o.autoplay), o.seed);
 
     if (o.where > 0) {
         void* warm[1];
