@@ -28,6 +28,21 @@
 #include "engine/render/RenderListBuilder.h"
 #include "engine/render/gl/GlRenderer.h"
 
+// Browsers start sound only from a user's gesture, and a touch counts as one when the finger
+// lifts (touchend), not when it lands; Emscripten's OpenAL tries once, on the first touchstart.
+// A phone may also hold the sound later (a call, another app). So every gesture that counts
+// resumes the sound whenever it is held.
+EM_JS(void, resumeSoundOnGestures, (), {
+    var resume = function() {
+        var contexts = (typeof AL !== "undefined" && AL.contexts) ? AL.contexts : {};
+        for (var id in contexts) {
+            var c = contexts[id];
+            if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
+        }
+    };
+    ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(e) { document.addEventListener(e, resume, true); });
+});
+
 namespace orc {
 namespace {
 
@@ -145,10 +160,11 @@ int start() {
     g.text = std::make_unique<TextKit>(kDataDir, "");
     if (!g.text->font()) std::cerr << "orcade: " << g.text->error() << ": texts are not drawn\n";
     g.drawing = std::make_unique<RenderListBuilder>(kDataDir, *g.text);
-    // Browsers start sound only after a touch or a key: Emscripten's OpenAL resumes it at the first.
     std::string audioError;
     g.audio = AlAudioDevice::open(audioError);
-    if (!g.audio) {
+    if (g.audio) {
+        resumeSoundOnGestures();
+    } else {
         std::cerr << "orcade: " << audioError << ": the game plays silently\n";
         g.audio = std::make_unique<NullAudioDevice>();
     }

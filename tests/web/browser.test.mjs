@@ -186,7 +186,12 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
   });
 
   await t.test('PLAY, the store page in a new tab, the campaign and level 1 are reached by taps', async () => {
+    // A browser holds the sound until a gesture: a tap starts it (here after it was held again).
+    const sound = () => page.evaluate(() => Object.values(window.AL.contexts).filter(Boolean).map((c) => c.audioCtx.state));
+    await page.evaluate(() => Promise.all(Object.values(window.AL.contexts).filter(Boolean).map((c) => c.audioCtx.suspend())));
+    assert.deepEqual(await sound(), ['suspended']);
     await tap('Play');
+    await until('the sound runs after the tap', sound, (s) => s.length === 1 && s[0] === 'running');
     // The store page is answered here, so nothing leaves the machine.
     const store = 'https://orcade.example/store';
     await context.route(store, (r) => r.fulfill({ status: 200, contentType: 'text/html', body: '<title>store</title>' }));
