@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <regex>
 #include <stdexcept>
 
 namespace orc {
@@ -50,6 +51,15 @@ bool parseFloat(const std::string& text, float& out) {
     static const double roundsToInfinity = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
     if (std::fabs(d) >= roundsToInfinity) return false;
     out = static_cast<float>(d);
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    static const std::regex re("([0-9]{1,5})x([0-9]{1,5})");
+    std::smatch m;
+    if (!std::regex_match(text, m, re)) return false;
+    width = std::stoi(m[1]);
+    height = std::stoi(m[2]);
     return true;
 }
 
@@ -130,6 +140,54 @@ std::string CommandLine::flagHelp() const {
     std::string out;
     for (const auto& [flag, help] : help_) out += "  " + flag + std::string(width - flag.size() + 2, ' ') + help + "\n";
     return out;
+}
+
+CommandLineVerdict CommandLine::judge(const std::vector<std::string>& args,
+                                      const std::function<std::optional<std::string>()>& read, std::string& message) {
+    bool unknown = false;
+    auto bad = parse(args, unknown);
+    if (has("--help")) return CommandLineVerdict::Help;
+    if (has("--version")) return CommandLineVerdict::Version;
+    if (!bad) bad = read();
+    if (!bad) return CommandLineVerdict::Run;
+    message = *bad;
+    return unknown ? CommandLineVerdict::Unknown : CommandLineVerdict::Bad;
+}
+
+std::optional<std::string> CommandLine::readSeed(uint32_t& out) const {
+    const auto v = last("--seed");
+    if (!v) return std::nullopt;
+    long long n = 0;
+    if (!parseWholeNumber(*v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + *v;
+    out = static_cast<uint32_t>(n);
+    return std::nullopt;
+}
+
+std::optional<std::string> CommandLine::readFrames(int least, int& out) const {
+    const auto v = last("--frames");
+    if (!v) return std::nullopt;
+    long long n = 0;
+    if (!parseWholeNumber(*v, n) || n < least || n > 100000000)
+        return "--frames needs a whole number " + std::to_string(least) + " or more, got " + *v;
+    out = static_cast<int>(n);
+    return std::nullopt;
+}
+
+std::optional<std::string> CommandLine::readFrameTime(double& out) const {
+    const auto v = last("--dt");
+    if (!v) return std::nullopt;
+    double d = 0.0;
+    if (!parseNumber(*v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + *v;
+    out = d;
+    return std::nullopt;
+}
+
+std::optional<std::string> CommandLine::readLanguage(std::string& out) const {
+    const auto v = last("--lang");
+    if (!v) return std::nullopt;
+    if (*v != "en" && *v != "ru") return "--lang needs en or ru, got " + *v;
+    out = *v;
+    return std::nullopt;
 }
 
 } // namespace orc

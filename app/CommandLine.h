@@ -2,6 +2,8 @@
 // The command lines of orcade and orcade-sim, read by CLI11. The library finds the flags and
 // their values; each program checks the values itself, so that every message names its flag in
 // the game's own words and stays as the tools that run the game expect it.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +28,9 @@ bool parseNumber(const std::string& text, double& out);
 /// number too small for a float is no fault: it rounds to the nearest one as any decimal does
 /// (1e-40 to a subnormal, 1e-300 to zero with its sign).
 bool parseFloat(const std::string& text, float& out);
+
+/// "WIDTHxHEIGHT", up to five digits each; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height);
 
 /// What a command line asks of a program before any run.
 enum class CommandLineVerdict {
@@ -63,6 +68,19 @@ public:
     std::vector<std::pair<std::string, std::string>> inOrder(const std::set<std::string>& flags) const;
     /// One line per flag with its help, for --help.
     std::string flagHelp() const;
+
+    /// The verdict on `args`: --help or --version whatever else the line holds; else the
+    /// flags as the library reads them, then their values as `read` checks them (its message
+    /// when one is wrong). `message` gets the line that says what is wrong.
+    CommandLineVerdict judge(const std::vector<std::string>& args, const std::function<std::optional<std::string>()>& read,
+                             std::string& message);
+
+    // The flags both programs take alike. Each reads the flag's last value into `out` when it
+    // was given and is right; the one-line message when it is wrong.
+    std::optional<std::string> readSeed(uint32_t& out) const;                ///< --seed, 0..4294967295.
+    std::optional<std::string> readFrames(int least, int& out) const;       ///< --frames, `least` or more.
+    std::optional<std::string> readFrameTime(double& out) const;            ///< --dt, 0 to 10 seconds.
+    std::optional<std::string> readLanguage(std::string& out) const;        ///< --lang, en or ru.
 
 private:
     std::unique_ptr<CLI::App> app_;                           ///< The library's parser.

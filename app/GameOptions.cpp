@@ -31,8 +31,6 @@ void declareGameFlags(CommandLine& cl) {
 
 /// The values of the flags read into `o`; the message when one is wrong.
 std::optional<std::string> readGameOptions(const CommandLine& cl, GameOptions& o) {
-    long long n = 0;
-    double d = 0;
     if (auto v = cl.last("--data")) o.dataDir = *v;
     if (auto v = cl.last("--prefs")) o.prefsFile = *v;
     if (auto v = cl.last("--scene")) {
@@ -41,37 +39,23 @@ std::optional<std::string> readGameOptions(const CommandLine& cl, GameOptions& o
         o.scene = *v;
     }
     if (auto v = cl.last("--size")) {
-        static const std::regex re("([0-9]{1,5})x([0-9]{1,5})");
-        std::smatch m;
-        if (!std::regex_match(*v, m, re) || std::stoi(m[1]) < 16 || std::stoi(m[2]) < 16 || std::stoi(m[1]) > 16384 ||
-            std::stoi(m[2]) > 16384)
+        int w = 0, h = 0;
+        if (!parseSize(*v, w, h) || w < 16 || h < 16 || w > 16384 || h > 16384)
             return "--size needs WIDTHxHEIGHT (16 to 16384 each), got " + *v;
-        o.width = std::stoi(m[1]);
-        o.height = std::stoi(m[2]);
+        o.width = w;
+        o.height = h;
     }
     o.fullscreen = cl.has("--fullscreen");
-    if (auto v = cl.last("--lang")) {
-        if (*v != "en" && *v != "ru") return "--lang needs en or ru, got " + *v;
-        o.lang = *v;
-    }
+    if (auto bad = cl.readLanguage(o.lang)) return bad;
     o.mute = cl.has("--mute");
     if (auto v = cl.last("--autoplay")) {
         o.autoplay = v->empty() ? "skilled" : *v;
         if (!autoplay::skillNamed(o.autoplay)) return "--autoplay takes novice or skilled, got " + o.autoplay;
     }
-    if (auto v = cl.last("--seed")) {
-        if (!parseWholeNumber(*v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + *v;
-        o.seed = static_cast<uint32_t>(n);
-    }
+    if (auto bad = cl.readSeed(o.seed)) return bad;
     if (auto v = cl.last("--input")) o.inputFile = *v;
-    if (auto v = cl.last("--frames")) {
-        if (!parseWholeNumber(*v, n) || n < 1 || n > 100000000) return "--frames needs a whole number 1 or more, got " + *v;
-        o.frames = static_cast<int>(n);
-    }
-    if (auto v = cl.last("--dt")) {
-        if (!parseNumber(*v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + *v;
-        o.dt = d;
-    }
+    if (auto bad = cl.readFrames(1, o.frames)) return bad;
+    if (auto bad = cl.readFrameTime(o.dt)) return bad;
     if (auto v = cl.last("--screenshot")) {
         if (v->empty()) return "--screenshot needs a file name";
         o.screenshot = *v;
@@ -99,15 +83,7 @@ std::string gameVersion() { return std::string("orcade ") + ORCADE_VERSION; }
 CommandLineVerdict parseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& message) {
     CommandLine cl("orcade");
     declareGameFlags(cl);
-    bool unknown = false;
-    auto bad = cl.parse(args, unknown);
-    // Asking for help is answered whatever else the line holds.
-    if (cl.has("--help")) return CommandLineVerdict::Help;
-    if (cl.has("--version")) return CommandLineVerdict::Version;
-    if (!bad) bad = readGameOptions(cl, o);
-    if (!bad) return CommandLineVerdict::Run;
-    message = *bad;
-    return unknown ? CommandLineVerdict::Unknown : CommandLineVerdict::Bad;
+    return cl.judge(args, [&] { return readGameOptions(cl, o); }, message);
 }
 
 } // namespace orc

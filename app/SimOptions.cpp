@@ -45,33 +45,18 @@ void declareSimFlags(CommandLine& cl) {
 /// The values of the flags read into `o`; the message when one is wrong.
 std::optional<std::string> readSimOptions(const CommandLine& cl, SimOptions& o) {
     long long n = 0;
-    double d = 0;
     if (auto v = cl.last("--scene")) o.scene = *v;
     if (auto v = cl.last("--data")) o.dataDir = *v;
     if (auto v = cl.last("--prefs")) o.prefsFile = *v;
-    if (auto v = cl.last("--seed")) {
-        if (!parseWholeNumber(*v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + *v;
-        o.seed = static_cast<uint32_t>(n);
-    }
-    if (auto v = cl.last("--frames")) {
-        if (!parseWholeNumber(*v, n) || n < 0 || n > 100000000) return "--frames needs a whole number 0 or more, got " + *v;
-        o.frames = static_cast<int>(n);
-    }
-    if (auto v = cl.last("--dt")) {
-        if (!parseNumber(*v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + *v;
-        o.dt = d;
-    }
+    if (auto bad = cl.readSeed(o.seed)) return bad;
+    if (auto bad = cl.readFrames(0, o.frames)) return bad;
+    if (auto bad = cl.readFrameTime(o.dt)) return bad;
     if (auto v = cl.last("--screen")) {
-        static const std::regex re("([0-9]{1,5})x([0-9]{1,5})");
-        std::smatch m;
-        if (!std::regex_match(*v, m, re) || std::stoi(m[1]) == 0 || std::stoi(m[2]) == 0)
-            return "--screen needs WIDTHxHEIGHT, got " + *v;
-        o.screen = {std::stof(m[1]), std::stof(m[2])};
+        int w = 0, h = 0;
+        if (!parseSize(*v, w, h) || w == 0 || h == 0) return "--screen needs WIDTHxHEIGHT, got " + *v;
+        o.screen = {static_cast<float>(w), static_cast<float>(h)};
     }
-    if (auto v = cl.last("--lang")) {
-        if (*v != "en" && *v != "ru") return "--lang needs en or ru, got " + *v;
-        o.lang = *v;
-    }
+    if (auto bad = cl.readLanguage(o.lang)) return bad;
     if (auto v = cl.last("--now")) {
         static const std::regex re("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
         if (!std::regex_match(*v, re)) return "--now needs \"MM/DD/YYYY HH:MM:SS\", got " + *v;
@@ -131,15 +116,7 @@ std::string simVersion() { return std::string("orcade-sim ") + ORCADE_VERSION; }
 CommandLineVerdict parseSimOptions(const std::vector<std::string>& args, SimOptions& o, std::string& message) {
     CommandLine cl("orcade-sim");
     declareSimFlags(cl);
-    bool unknown = false;
-    auto bad = cl.parse(args, unknown);
-    // Asking for help is answered whatever else the line holds.
-    if (cl.has("--help")) return CommandLineVerdict::Help;
-    if (cl.has("--version")) return CommandLineVerdict::Version;
-    if (!bad) bad = readSimOptions(cl, o);
-    if (!bad) return CommandLineVerdict::Run;
-    message = *bad;
-    return unknown ? CommandLineVerdict::Unknown : CommandLineVerdict::Bad;
+    return cl.judge(args, [&] { return readSimOptions(cl, o); }, message);
 }
 
 } // namespace orc

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests share: a throw-away data folder made of scene texts and fixture files (with
-// text edits), a runtime on it whose log is kept, taps on named objects, and the worlds the
-// engine, level, menu, hazard and advert tests play in, each set up from these same parts.
+// text edits), a runtime on it whose log is kept, taps on named objects, orcade-sim runs in the
+// test process, and the worlds the engine, level, menu, hazard and advert tests play in, each
+// set up from these same parts.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,8 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/SimRunner.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Picking.h"
 #include "engine/input/ScreenPoint.h"
@@ -132,6 +135,39 @@ inline std::unique_ptr<Runtime> runtimeLoggingTo(const RuntimeConfig& cfg, std::
     auto rt = std::make_unique<Runtime>(cfg);
     rt->onLog = [&log](const std::string& l) { log.push_back(l); };
     return rt;
+}
+
+/// One orcade-sim run in this process on a data folder: its status, its output, and its lines
+/// as JSON (a line that is not JSON is a failure).
+struct SimRun {
+    int status = -1;
+    std::vector<Json> lines;
+    std::string out, err;
+};
+
+inline SimRun runIn(const TempData& data, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data", data.str()});
+    std::ostringstream out, err;
+    SimRun r;
+    r.status = runSim(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    std::istringstream in(r.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        Json j = Json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
+        if (!j.is_discarded()) r.lines.push_back(j);
+    }
+    return r;
+}
+
+/// The lines of a run holding `key`.
+inline std::vector<Json> linesWith(const SimRun& r, const std::string& key) {
+    std::vector<Json> out;
+    for (auto& j : r.lines)
+        if (j.contains(key)) out.push_back(j);
+    return out;
 }
 
 // ------------------------------------------------------------------ engine tests

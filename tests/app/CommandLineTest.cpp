@@ -15,23 +15,8 @@
 namespace orc::test {
 namespace {
 
-struct SimResult {
-    int status = -1;
-    std::string out, err;
-};
-
-SimResult sim(const TempData& data, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data", data.str()});
-    std::ostringstream out, err;
-    SimResult r;
-    r.status = runSim(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
 /// The last dump's store values.
-Json finalPrefs(const SimResult& r) {
+Json finalPrefs(const SimRun& r) {
     std::istringstream in(r.out);
     std::string line;
     Json prefs;
@@ -48,12 +33,22 @@ protected:
     TempData data;
 };
 
+/// A run whose output is text, not JSON lines (--help, --version).
+SimRun textRun(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    SimRun r;
+    r.status = runSim(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
 TEST_F(Flags, HelpAndVersionPrintOnStdoutAndExitZeroWhateverElseIsGiven) {
     const std::vector<std::vector<std::string>> helps = {
         {"--help"}, {"--scene", "main", "--help"}, {"--bogus", "--help"}, {"--help", "--frames"}};
     for (const auto& args : helps) {
         SCOPED_TRACE(args.back());
-        SimResult r = sim(data, args);
+        SimRun r = textRun(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, simUsage());
         EXPECT_EQ(r.out.rfind("usage: orcade-sim --scene NAME", 0), 0u) << r.out;
@@ -63,7 +58,7 @@ TEST_F(Flags, HelpAndVersionPrintOnStdoutAndExitZeroWhateverElseIsGiven) {
         std::string message;
         EXPECT_EQ(parseGameOptions(args, o, message), CommandLineVerdict::Help);
     }
-    SimResult v = sim(data, {"--version"});
+    SimRun v = textRun({"--version"});
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out, simVersion() + "\n");
     EXPECT_EQ(v.out.rfind("orcade-sim ", 0), 0u);
@@ -99,7 +94,7 @@ TEST_F(Flags, FloatPrefsThatFitAreStoredRoundedToTheNearestFloat) {
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text);
-        SimResult r = sim(data, {"--scene", "main", "--frames", "1", "--dump-final", "--pref-float", std::string("v=") + f.text});
+        SimRun r = runIn(data, {"--scene", "main", "--frames", "1", "--dump-final", "--pref-float", std::string("v=") + f.text});
         ASSERT_EQ(r.status, 0) << r.err;
         const Json prefs = finalPrefs(r);
         ASSERT_TRUE(prefs.contains("v")) << r.out;
@@ -110,20 +105,20 @@ TEST_F(Flags, FloatPrefsThatFitAreStoredRoundedToTheNearestFloat) {
 }
 
 TEST_F(Flags, StoreWritesKeepTheOrderGivenAcrossKindsAndFlagsGivenTwiceTakeTheLast) {
-    SimResult r = sim(data, {"--scene", "main", "--frames", "2", "--frames", "3", "--dump-final", "--pref-int", "k=1",
+    SimRun r = runIn(data, {"--scene", "main", "--frames", "2", "--frames", "3", "--dump-final", "--pref-int", "k=1",
                        "--pref-text", "k=x", "--pref-float", "j=1.5", "--pref-int", "j=7"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(finalPrefs(r), Json::parse(R"({"j": 7, "k": "x"})"));
     EXPECT_NE(r.out.find(R"({"frame":3,"dump")"), std::string::npos) << r.out;
     // The "--flag=value" spelling reads the same.
-    SimResult eq = sim(data, {"--scene=main", "--frames=1", "--dump-final", "--pref-int=k=4"});
+    SimRun eq = runIn(data, {"--scene=main", "--frames=1", "--dump-final", "--pref-int=k=4"});
     ASSERT_EQ(eq.status, 0) << eq.err;
     EXPECT_EQ(finalPrefs(eq), Json::parse(R"({"k": 4})"));
 }
 
 TEST_F(Flags, AStoreThatCannotBeOpenedSaysWhyOnStderr) {
     // A folder is no store file.
-    SimResult r = sim(data, {"--scene", "main", "--prefs", data.str() + "/scenes"});
+    SimRun r = runIn(data, {"--scene", "main", "--prefs", data.str() + "/scenes"});
     EXPECT_EQ(r.status, 2);
     ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(data.str() + "/scenes"), std::string::npos) << r.err;

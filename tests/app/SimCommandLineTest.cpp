@@ -11,38 +11,6 @@
 namespace orc::test {
 namespace {
 
-/// One run's status and its output, line by line as JSON.
-struct SimRun {
-    int status = -1;
-    std::vector<Json> lines;
-    std::string out, err;
-};
-
-SimRun runIn(const TempData& data, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data", data.str()});
-    std::ostringstream out, err;
-    SimRun r;
-    r.status = runSim(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    std::istringstream in(r.out);
-    std::string line;
-    while (std::getline(in, line)) {
-        Json j = Json::parse(line, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
-        if (!j.is_discarded()) r.lines.push_back(j);
-    }
-    return r;
-}
-
-/// Lines holding `key`.
-std::vector<Json> linesWith(const SimRun& r, const std::string& key) {
-    std::vector<Json> out;
-    for (auto& j : r.lines)
-        if (j.contains(key)) out.push_back(j);
-    return out;
-}
-
 class Sim : public ::testing::Test {
 protected:
     void SetUp() override {
