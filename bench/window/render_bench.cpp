@@ -127,6 +127,19 @@ int main(int argc, char** argv) {
                 fl.p99);
     std::printf("ratio to the floor: median %.2f, 99th percentile %.2f\n", f.median / fl.median, f.p99 / fl.p99);
     std::printf("triangles per frame: median %ld, most %ld\n", triangles[triangles.size() / 2], triangles.back());
+    // What the last frame's meshes were: instances of each shape at each level of detail.
+    int byMesh[256] = {0};
+    for (size_t i = 0; i < game.renderList().passCount; ++i) {
+        for (const orc::MeshDraw& m : game.renderList().passes[i].opaque) ++byMesh[m.mesh];
+        for (const orc::MeshDraw& m : game.renderList().passes[i].blended.meshes) ++byMesh[m.mesh];
+    }
+    const char* shapes[] = {"cube", "sphere", "cylinder", "cone", "plane", "quad"};
+    std::printf("meshes of the last frame (shape/detail x instances):");
+    for (int id = 0; id < 256; ++id)
+        if (byMesh[id])
+            std::printf(" %s/%d x%d", shapes[static_cast<int>(orc::meshShape(static_cast<orc::MeshId>(id)))],
+                        orc::meshDetail(static_cast<orc::MeshId>(id)), byMesh[id]);
+    std::printf("\n");
     const orc::RenderStats& last = game.renderer()->stats();
     std::printf("draw calls per frame: at most %d (the last: %d, for %d meshes, %d sprites, %d texts)\n", calls,
                 last.drawCalls, last.meshes, last.sprites, last.texts);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include <stb_truetype.h>
 
@@ -24,7 +24,11 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    impl->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(impl->bytes.data()), size)) impl->bytes.clear();
     const int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {
         error = "the font file " + path + " is not a TrueType font";
@@ -93,9 +97,18 @@ std::optional<GlyphBitmap> Font::distanceBitmap(char32_t cp, float pixelHeight, 
 }
 
 uint64_t Font::fingerprint() const {
-    uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (unsigned char c : impl_->bytes) h = (h ^ c) * 1099511628211ull;
-    return h ^ impl_->bytes.size();
+    // FNV-1a over eight bytes at a time: a start-up hashes the whole file once.
+    const std::vector<unsigned char>& b = impl_->bytes;
+    uint64_t h = 14695981039346656037ull ^ b.size();
+    size_t i = 0;
+    for (; i + 8 <= b.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, &b[i], 8);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < b.size(); ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
 }
 
 std::string gameFontPath(const std::string& dataDir) {

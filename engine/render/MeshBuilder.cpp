@@ -93,9 +93,11 @@ MeshData lathe(float bottom, float top, int segments) {
 
 } // namespace
 
-/// Sides around a round shape at each level of detail, and the rings of a sphere from pole to pole.
-constexpr int kSides[kDetailLevels] = {24, 16, 10, 8};
-constexpr int kRings[kDetailLevels] = {16, 11, 7, 5};
+/// Sides around a round shape at each level of detail, and the rings of a sphere from pole to
+/// pole. The finest is the shapes' full detail; below it a sphere's rings are half its sides, so
+/// that its outline strays as little up and down as round.
+constexpr int kSides[kDetailLevels] = {24, 24, 16, 10, 8};
+constexpr int kRings[kDetailLevels] = {16, 12, 8, 5, 4};
 
 std::optional<Shape> shapeNamed(const std::string& name) {
     if (name == "cube") return Shape::Cube;
@@ -112,6 +114,7 @@ bool isPrimitiveName(const std::string& name) { return shapeNamed(name).has_valu
 int detailForDiameter(float pixels) {
     // A polygon of n sides round a circle of radius r strays r (1 - cos(pi / n)) inside it; keep
     // that under half a pixel.
+    // (a sphere's rings, half as many, stray as much up and down).
     for (int level = kDetailLevels - 1; level > 0; --level)
         if (pixels * 0.5f * (1.0f - std::cos(kPi / static_cast<float>(kSides[level]))) <= 0.5f) return level;
     return 0;

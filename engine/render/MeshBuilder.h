@@ -25,9 +25,9 @@ struct MeshData {
 /// The built-in shapes.
 enum class Shape : uint8_t { Cube, Sphere, Cylinder, Cone, Plane, Quad };
 
-/// Round shapes come in this many levels of detail: 0 is the finest, each next one has fewer
-/// sides (24, 16, 10 and 8 around).
-inline constexpr int kDetailLevels = 4;
+/// Round shapes come in this many levels of detail: 0 is the finest (24 sides round, a sphere
+/// 16 rings from pole to pole), then 24, 16, 10 and 8 sides with half as many rings.
+inline constexpr int kDetailLevels = 5;
 
 /// The shape of a name `buildPrimitive` knows; none for any other.
 std::optional<Shape> shapeNamed(const std::string& name);
