@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppSession.h"
+#include "app/GameOptions.h"
 #include "app/JoystickOverlay.h"
 #include "app/JsonLine.h"
 #include "engine/ads/HouseAdService.h"
@@ -180,7 +181,7 @@ int start() {
 
     RuntimeConfig cfg;
     cfg.dataDir = kDataDir;
-    cfg.seed = static_cast<uint32_t>(emscripten_get_now());
+    cfg.seed = GameOptions().seed; // as the window plays it when no --seed is given
     cfg.screen = Vec2(g.canvas->view().width, g.canvas->view().height);
     cfg.prefs = g.prefs.get();
     cfg.platform = g.platform.get();

@@ -156,8 +156,7 @@ std::unique_ptr<WebCanvas> WebCanvas::open(float aspect, std::string& error) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, &WebCanvasEvents::key);
     emscripten_set_visibilitychange_callback(self, EM_FALSE, &WebCanvasEvents::visibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, &WebCanvasEvents::blur);
-    emscripten_set_webglcontextlost_callback(kCanvas, self, EM_FALSE,
-                                             reinterpret_cast<em_webgl_context_callback>(&WebCanvasEvents::contextLost));
+    emscripten_set_webglcontextlost_callback(kCanvas, self, EM_FALSE, &WebCanvasEvents::contextLost);
     EmscriptenVisibilityChangeEvent v;
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) c->hidden_ = v.hidden != 0;
     return c;
