@@ -252,7 +252,8 @@ Inspection inspectOpenedWith(const std::string& path, int openFlags) {
     rc = sqlite3_prepare_v2(db.get(), "PRAGMA page_size", -1, &rawStatement, nullptr);
     Statement pageSize(rawStatement);
     if (rc != SQLITE_OK) return failure(rc, sqlite3_errmsg(db.get()));
-    if (sqlite3_step(pageSize.get()) != SQLITE_ROW) return failure(rc, sqlite3_errmsg(db.get()));
+    rc = sqlite3_step(pageSize.get());
+    if (rc != SQLITE_ROW) return failure(rc, sqlite3_errmsg(db.get()));
     const int64_t page = sqlite3_column_int64(pageSize.get(), 0);
     std::error_code ec;
     const uintmax_t bytes = fs::file_size(path, ec);
@@ -261,8 +262,11 @@ Inspection inspectOpenedWith(const std::string& path, int openFlags) {
                                         std::to_string(page) + "-byte pages"};
     pageSize.reset();
     // No pages at all: a kill while the first write made the table, rolled back from its
-    // journal just now. That is an empty store, as a zero-byte file is.
-    if (!ec && bytes == 0) return {Verdict::Store, ""};
+    // journal just now. That is an empty store, as a zero-byte file is; unless a WAL beside it
+    // holds data, which SQLite would delete with an empty database.
+    std::error_code walError;
+    const bool walHoldsData = fs::exists(path + "-wal", walError) && fs::file_size(path + "-wal", walError) > 0;
+    if (!ec && bytes == 0 && !walHoldsData) return {Verdict::Store, ""};
 
     rc = sqlite3_prepare_v2(db.get(), "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
                             &rawStatement, nullptr);

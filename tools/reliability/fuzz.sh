@@ -14,7 +14,7 @@ targets=("$@")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target SceneLoaderFuzz InputScriptFuzz PrefStoreFuzz
 
 declare -A binary=([scene]=SceneLoaderFuzz [input]=InputScriptFuzz [prefs]=PrefStoreFuzz)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orcade-fuzz-run.XXXXXX")
