@@ -14,8 +14,11 @@ constexpr double kClockSlack = 1e-9;
 /// The close button: a square in the top right corner of a portrait view.
 constexpr AdRect kCloseButton{0.84f, 0.025f, 0.13f, 0.073f};
 
-/// Something that loads: asked at some moment, done a fixed time later.
-struct Load {
+} // namespace
+
+/// Something that loads: asked at some moment, done a fixed time later. Outside the anonymous
+/// namespace: the service's advert classes, which the header names, hold one.
+struct HouseAdLoad {
     std::optional<double> askedAt; ///< Real time the load was asked for; none: not asked.
 
     /// Asks for the load; one under way or done is not restarted: the advert is already coming.
@@ -31,8 +34,6 @@ struct Load {
     }
 };
 
-} // namespace
-
 const char* adKindName(AdKind kind) {
     switch (kind) {
         case AdKind::Interstitial: return "interstitial";
@@ -46,7 +47,7 @@ const char* adKindName(AdKind kind) {
 struct HouseAdService::HouseInterstitial : Interstitial {
     explicit HouseInterstitial(std::shared_ptr<const std::function<double()>> c) : clock(std::move(c)) {}
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
-    Load load;                                            ///< Its load.
+    HouseAdLoad load;                                            ///< Its load.
     bool shown = false;                                   ///< Used up.
     /// Loaded and not yet shown.
     bool loaded() const { return !shown && load.done((*clock)()); }
@@ -57,7 +58,7 @@ struct HouseAdService::HouseInterstitial : Interstitial {
 struct HouseAdService::HouseRewardedVideo : RewardedVideo {
     explicit HouseRewardedVideo(std::shared_ptr<const std::function<double()>> c) : clock(std::move(c)) {}
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
-    Load load;                                            ///< The video being loaded, if any.
+    HouseAdLoad load;                                            ///< The video being loaded, if any.
     /// A video is ready to show.
     bool loaded() const { return load.done((*clock)()); }
     std::string state() const override { return load.word((*clock)(), "idle"); }
@@ -67,7 +68,7 @@ struct HouseAdService::HouseRewardedVideo : RewardedVideo {
 struct HouseAdService::HouseBanner : Banner {
     explicit HouseBanner(std::shared_ptr<const std::function<double()>> c) : clock(std::move(c)) {}
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
-    Load load;                                            ///< Its load.
+    HouseAdLoad load;                                            ///< Its load.
     bool wanted = false;                                  ///< Asked to show.
     bool announced = false;                               ///< Reported as shown.
     /// On screen.

@@ -7,7 +7,7 @@ namespace orc {
 std::string formatLocalDateTime(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
-    char buf[32];
+    char buf[80]; // room for any int the fields may hold, so the text is never cut
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;

@@ -41,8 +41,8 @@ void OnMine::Boom() {
 }
 
 void OnMine::check(const ValidateContext& ctx, std::vector<std::string>& problems) const {
-    if (!object()->get<SphereCollider>()) problems.push_back("no SphereCollider: the mine can never be touched");
-    if (!ctx.prefab && !expl.get()) problems.push_back("no explosion template in expl");
+    if (!object()->get<SphereCollider>()) problems.emplace_back("no SphereCollider: the mine can never be touched");
+    if (!ctx.prefab && !expl.get()) problems.emplace_back("no explosion template in expl");
 }
 
 ORC_COMPONENT(OnMine, "OnMine")

@@ -23,7 +23,7 @@ TEST_P(Messages, ReachWhatTheyShould) {
     w.loadFixture("rt_messages");
     w.log.clear();
     Object* to = c.to.empty() ? nullptr : w.find(c.to);
-    if (!c.to.empty()) ASSERT_NE(to, nullptr) << c.to;
+    if (!c.to.empty()) { ASSERT_NE(to, nullptr) << c.to; }
     w.rt->send(to, c.message, int32_t{5});
     EXPECT_EQ(w.log, c.expected) << c.name;
 }

@@ -88,9 +88,10 @@ TEST(RenderList, EachSizeOnTheScreenGetsTheCoarsestDetailThatLooksRound) {
         const int detail = detailForDiameter(pixels);
         ASSERT_GE(detail, 0);
         ASSERT_LT(detail, kDetailLevels);
-        if (detail > 0) EXPECT_LE(stray(pixels, sidesOf(detail)), 0.5f) << pixels << " pixels across";
-        if (detail + 1 < kDetailLevels)
+        if (detail > 0) { EXPECT_LE(stray(pixels, sidesOf(detail)), 0.5f) << pixels << " pixels across"; }
+        if (detail + 1 < kDetailLevels) {
             EXPECT_GT(stray(pixels, sidesOf(detail + 1)), 0.5f) << pixels << " pixels across: a coarser one would do";
+        }
     }
     EXPECT_EQ(sidesOf(0), 24) << "the finest is the shapes' full detail";
     EXPECT_EQ(detailForDiameter(4000.0f), 0) << "huge things get the finest there is";

@@ -149,7 +149,7 @@ TEST(ControlContacts, PickupsByName) {
         EXPECT_EQ(l.hub().coins, c.coins) << c.name;
         EXPECT_EQ(l.hub().keys, c.keys) << c.name;
         EXPECT_EQ(l.find(c.name), nullptr) << c.name << " is removed";
-        if (*c.added) EXPECT_NE(findComponentOfType(l.find("Hero"), c.added), nullptr) << c.name;
+        if (*c.added) { EXPECT_NE(findComponentOfType(l.find("Hero"), c.added), nullptr) << c.name; }
         l.frames(3);
         EXPECT_EQ(l.hub().coins, c.coins) << c.name << " counts once";
         EXPECT_EQ(l.hub().keys, c.keys) << c.name << " counts once";

@@ -104,7 +104,9 @@ TEST(RunEnd, TheClockShowsTheRunsTimeOnceItIsOver) {
         const std::string shown = l.text("TIMER");
         l.run(5.0);
         EXPECT_EQ(l.text("TIMER"), shown) << "the clock stood still";
-        if (std::string(e.panel) == "MenuFinish") EXPECT_EQ(l.text("TIMER"), l.text("t_best_t")) << "HUD and panel agree";
+        if (std::string(e.panel) == "MenuFinish") {
+            EXPECT_EQ(l.text("TIMER"), l.text("t_best_t")) << "HUD and panel agree";
+        }
         EXPECT_GT(l.hub().TIME, atEnd + 4.9f) << "the play time itself goes on, as the restart's advert rule reads it";
     }
 }

@@ -44,7 +44,7 @@ TEST(OnItemShop, ShowsTheNextPriceAndTheLevelAndRetiresAtTheTop) {
         EXPECT_EQ(buyS->get<TextMesh>()->text, c.price);
         EXPECT_EQ(buyS->get<OnItemShop>()->ItemLvl, c.stored);
         for (auto& child : buyS->children())
-            if (child->name == "lvl") EXPECT_EQ(child->get<TextMesh>()->text, c.level);
+            if (child->name == "lvl") { EXPECT_EQ(child->get<TextMesh>()->text, c.level); }
         EXPECT_EQ(childrenNamed(buyS, "btn"), c.retired ? 0 : (std::string(c.item) == "speed" ? 2 : 0));
         EXPECT_EQ(buyS->get<BoxCollider>()->enabled(), !c.retired);
     }
