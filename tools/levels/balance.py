@@ -151,8 +151,10 @@ def write_report(stats, levels, seeds, out, png):
             seen += new
         shown = ", ".join(("**%s**" % k) if k in new and level in CAMPAIGN else k for k in kinds)
         n, s = stats[(level, "novice")], stats[(level, "skilled")]
-        lines.append("| %s | %s | %.0f %% | %s | %.1f | %.0f %% | %s | %.1f |" % (
-            level, shown, n["win"], mmss(n["time"]), n["coins"], s["win"], mmss(s["time"]), s["coins"]))
+        # A survival run is never won: its figure is the time.
+        win = (lambda x: "-") if level == SURVIVAL else (lambda x: "%.0f %%" % x["win"])
+        lines.append("| %s | %s | %s | %s | %.1f | %s | %s | %.1f |" % (
+            level, shown, win(n), mmss(n["time"]), n["coins"], win(s), mmss(s["time"]), s["coins"]))
     lines += ["", "Tower kinds in bold are met for the first time in the campaign.", ""]
     # What a player who wins the campaign in order has earned, level by level.
     lines += ["## Coins along the campaign", "",
