@@ -61,7 +61,8 @@ int NavGrid::indexOf(Vec2 p) const {
 }
 
 Vec2 NavGrid::centreOf(int index) const {
-    return origin_ + Vec2((static_cast<float>(index % nx_) + 0.5f) * cell_, (static_cast<float>(index / nx_) + 0.5f) * cell_);
+    const int column = index % nx_, row = index / nx_;
+    return origin_ + Vec2((static_cast<float>(column) + 0.5f) * cell_, (static_cast<float>(row) + 0.5f) * cell_);
 }
 
 float NavGrid::clearanceAt(Vec2 p) const {
