@@ -1,5 +1,6 @@
-// Engine benchmarks: frame cost of a busy scene, physics step cost as colliders grow, scene
-// file load time. Run: cmake --preset bench && cmake --build --preset bench && ./build/bench/orcade_bench
+// Engine benchmarks: frame cost of a busy scene, physics step cost as colliders grow, a heap of
+// overlapping triggers, scene file load time, the game's own levels loaded.
+// Run: cmake --preset bench && cmake --build --preset bench && ./build/bench/orcade_bench
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
@@ -139,6 +141,47 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond)->Complexity();
 
+/// `n` trigger spheres in one heap, every one overlapping every other (laid mines piled on one
+/// spot); with `listener`, a solid box in the middle of them with a contact handler (the hero
+/// standing on the heap).
+Json triggerHeap(int n, bool listener) {
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
+    Json objects = Json::array();
+    if (listener)
+        objects.push_back({{"name", "Hero"},
+                           {"components", Json::array({{{"type", "BenchListener"}},
+                                                       {{"type", "BoxCollider"}, {"size", vec3(0.6f, 1, 0.6f)}}})}});
+    for (int i = 0; i < n; ++i)
+        objects.push_back({{"name", "Mine"},
+                           {"position", vec3(jitter(gen), 0.0f, jitter(gen))},
+                           {"components", Json::array({{{"type", "SphereCollider"}, {"radius", 0.6}, {"isTrigger", true}}})}});
+    return {{"format", 1}, {"objects", objects}};
+}
+
+void heapFrames(benchmark::State& state, bool listener) {
+    const int n = static_cast<int>(state.range(0));
+    BenchData data;
+    data.scene("heap", triggerHeap(n, listener));
+    auto rt = makeRuntime(data);
+    if (auto err = rt->loadSceneNow("heap")) {
+        state.SkipWithError(err->c_str());
+        return;
+    }
+    rt->frame(0.02);
+    // One frame of exactly one physics step: every pair of the heap overlaps.
+    for (auto _ : state) rt->frame(0.02);
+    state.counters["triggers"] = n;
+}
+
+// Nobody listens: the pairs would call nothing.
+void BM_TriggerHeap(benchmark::State& state) { heapFrames(state, false); }
+BENCHMARK(BM_TriggerHeap)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A listener stands on the heap and hears every trigger of it each step.
+void BM_TriggerHeapWithListener(benchmark::State& state) { heapFrames(state, true); }
+BENCHMARK(BM_TriggerHeapWithListener)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadScene(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     BenchData data;
@@ -163,6 +206,33 @@ void BM_ParseSceneText(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParseSceneText)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+/// The whole load of one of the game's scenes from the game's data folder, as a scene change
+/// in the game makes it: read, parse (prefabs included), build, put the previous copy away,
+/// creation steps.
+void loadLevel(benchmark::State& state, const std::string& name) {
+    RuntimeConfig cfg;
+    cfg.dataDir = ORCADE_DATA_DIR;
+    Runtime rt(cfg);
+    rt.onLog = [](const std::string&) {};
+    for (auto _ : state) {
+        if (auto err = rt.loadSceneNow(name)) {
+            state.SkipWithError(err->c_str());
+            return;
+        }
+    }
+    state.counters["objects"] = static_cast<double>(rt.allObjects().size());
+}
+
+const bool levelsRegistered = [] {
+    // Not "start": it keeps an object for the whole run, so loading it again and again piles them up.
+    std::vector<std::string> names = {"NewMenu", "1_mines", "2_laberint", "Survival1"};
+    for (int i = 1; i <= 22; ++i) names.push_back(std::to_string(i));
+    for (const std::string& n : names)
+        benchmark::RegisterBenchmark(("BM_LoadLevel/" + n).c_str(), [n](benchmark::State& s) { loadLevel(s, n); })
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
 } // namespace orc::bench

@@ -208,15 +208,14 @@ private:
             if (++prefabDepth_ > 16) fail(label, where, "prefabs nest too deep (a prefab includes itself?)");
             const Json& doc = loadPrefabJson(prefabName, label, where);
             const std::string prefabLabel = dataDir_ + "/prefabs/" + prefabName + ".json";
+            // The prefab's own ids resolve inside it; an id given beside "prefab" names the
+            // instance in the including file. One copy of the prefab's object is made.
             Json merged = doc["objects"][0];
             for (auto& [k, v] : j.items())
-                if (k != "prefab") merged[k] = v;
-            // The prefab's own ids resolve inside it; an id given beside "prefab" names the
-            // instance in the including file.
+                if (k != "prefab" && k != "id") merged[k] = v;
+            merged.erase("id");
             Scope inner;
-            Json innerObj = merged;
-            innerObj.erase("id");
-            auto obj = buildObject(innerObj, prefabLabel, "objects[0]", inner, parent);
+            auto obj = buildObject(merged, prefabLabel, "objects[0]", inner, parent);
             resolve(inner, prefabLabel);
             --prefabDepth_;
             if (j.contains("id")) registerId(j["id"], obj.get(), label, where, scope);
