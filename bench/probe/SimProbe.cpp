@@ -1,6 +1,7 @@
 // orcade_sim_probe: a headless run as orcade-sim makes it (same session, bot and input script),
-// watched from inside: the time each frame of the runtime takes, the heap allocations made in
-// it, and the number of objects, reported for each stretch of frames (a minute of game time by
+// watched from inside: the time each frame of the runtime takes (wall clock, and processor time
+// of the thread, which a busy machine does not inflate), the heap allocations made in it, and
+// the number of objects, reported for each stretch of frames (a minute of game time by
 // default) as one JSON line. A frame in which no object or component was made, switched or
 // removed is "steady": it should allocate nothing.
 //
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <execinfo.h>
 #include <new>
 #include <unistd.h>
@@ -100,9 +102,18 @@ bool parse(int argc, char** argv, Options& o) {
     return !o.scene.empty();
 }
 
+/// Processor time of this thread so far, in microseconds: unlike the wall clock it does not
+/// count the time the system gave another program, which on a busy machine is most of a slow frame.
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 /// One stretch of frames.
 struct Stretch {
-    std::vector<double> sim;  ///< Microseconds of each frame of the runtime.
+    std::vector<double> sim;  ///< Microseconds of each frame of the runtime (wall clock).
+    std::vector<double> cpu;  ///< Microseconds of processor time of each.
     uint64_t allocations = 0; ///< In those frames.
     long steady = 0;          ///< Frames that changed nothing in the tree.
     uint64_t steadyAllocations = 0;
@@ -148,6 +159,7 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     Stretch s;
     double worst = 0.0;
+    double worstCpu = 0.0;
     uint64_t steadyAllocations = 0;
     long steadyFrames = 0;
     auto noError = [](const std::string&) {};
@@ -157,13 +169,16 @@ int main(int argc, char** argv) {
         const uint64_t before = gAllocations;
         gStackCount = 0;
         gRecording = o.where > 0;
+        const double c0 = threadMicros();
         const auto t0 = Clock::now();
         rt.frame(o.dt);
         const auto t1 = Clock::now();
+        const double c1 = threadMicros();
         gRecording = false;
         const uint64_t made = gAllocations - before;
         session.endFrame(static_cast<int>(frame));
         s.sim.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        s.cpu.push_back(c1 - c0);
         s.allocations += made;
         // The first frames load the scene and start everything: not steady whatever they do.
         if (frame > 2 && rt.tree().changes() == changes) {
@@ -180,20 +195,24 @@ int main(int argc, char** argv) {
         }
         if (frame % o.every == 0 || frame == o.frames) {
             const double max = *std::max_element(s.sim.begin(), s.sim.end());
+            const double cpuMax = *std::max_element(s.cpu.begin(), s.cpu.end());
             worst = std::max(worst, max);
+            worstCpu = std::max(worstCpu, cpuMax);
             steadyAllocations += s.steadyAllocations;
             steadyFrames += s.steady;
             std::printf("{\"frame\":%ld,\"time\":%.1f,\"objects\":%zu,\"simMedianUs\":%.1f,\"simP99Us\":%.1f,"
-                        "\"simMaxUs\":%.1f,\"allocationsPerFrame\":%.2f,\"steadyFrames\":%ld,"
-                        "\"steadyAllocations\":%llu}\n",
+                        "\"simMaxUs\":%.1f,\"cpuMedianUs\":%.1f,\"cpuMaxUs\":%.1f,\"allocationsPerFrame\":%.2f,"
+                        "\"steadyFrames\":%ld,\"steadyAllocations\":%llu}\n",
                         frame, rt.time(), rt.allObjects().size(), percentile(s.sim, 0.5), percentile(s.sim, 0.99), max,
+                        percentile(s.cpu, 0.5), cpuMax,
                         static_cast<double>(s.allocations) / static_cast<double>(s.sim.size()), s.steady,
                         static_cast<unsigned long long>(s.steadyAllocations));
             std::fflush(stdout);
             s = Stretch{};
         }
     }
-    std::printf("{\"summary\":{\"frames\":%ld,\"simMaxUs\":%.1f,\"steadyFrames\":%ld,\"steadyAllocations\":%llu}}\n",
-                o.frames, worst, steadyFrames, static_cast<unsigned long long>(steadyAllocations));
+    std::printf("{\"summary\":{\"frames\":%ld,\"simMaxUs\":%.1f,\"cpuMaxUs\":%.1f,\"steadyFrames\":%ld,"
+                "\"steadyAllocations\":%llu}}\n",
+                o.frames, worst, worstCpu, steadyFrames, static_cast<unsigned long long>(steadyAllocations));
     return 0;
 }

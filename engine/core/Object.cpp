@@ -111,7 +111,10 @@ bool Object::survivesSceneLoads() const {
 void Object::attach(std::shared_ptr<Component> c) {
     c->object_ = this;
     if (c->followsTransform()) ++followers_;
-    if (inWorld_ && (c->type().steps & kHearsContacts)) runtime_.contactHandlerAdded();
+    if (c->type().steps & kHearsContacts) {
+        ++hearers_;
+        if (inWorld_) runtime_.contactHandlerAdded();
+    }
     components_.push_back(std::move(c));
     if (inWorld_) runtime_.structureChanged();
 }
@@ -120,6 +123,7 @@ void Object::detach(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == &component; });
     if (it == components_.end()) return;
     if (component.followsTransform()) --followers_;
+    if (component.type().steps & kHearsContacts) --hearers_;
     std::shared_ptr<Component> keep = *it; // its code may still be running
     components_.erase(it);
     if (inWorld_) runtime_.structureChanged();

@@ -68,6 +68,8 @@ public:
     /// Kept when another scene loads.
     bool survivesSceneLoads() const;
 
+    /// True when a component of this object has a contact handler.
+    bool hearsContacts() const { return hearers_ != 0; }
     /// True when a component of this object follows its placement (see
     /// `Component::followsTransform`).
     bool watchesTransform() const { return followers_ != 0; }
@@ -95,6 +97,7 @@ private:
     bool removing_ = false;
     bool survives_ = false;    ///< Marked to survive scene loads (top objects only).
     uint16_t followers_ = 0;   ///< Components that follow the placement.
+    uint16_t hearers_ = 0;     ///< Components with a contact handler.
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -27,6 +27,7 @@ void Collider::refresh() const {
     shapeCenter_ = center;
     shapeExtent_ = extent();
     stale_ = false;
+    ++made_;
 }
 
 void BoxCollider::declare(TypeBuilder<BoxCollider>& b) {

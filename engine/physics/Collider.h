@@ -59,6 +59,7 @@ private:
     mutable WorldBox box_{};            ///< Kept world box.
     mutable float radius_ = 0.0f;       ///< Kept world radius (spheres).
     mutable bool stale_ = true;         ///< The placement changed since the box was made.
+    mutable uint32_t made_ = 0;         ///< Counts the boxes made, so a kept copy can tell it is current.
     mutable Vec3 shapeCenter_{0.0f};    ///< `center` the box was made from.
     mutable Vec3 shapeExtent_{0.0f};    ///< `extent()` the box was made from.
     PhysicsWorld* world_ = nullptr;     ///< The world that keeps this collider in its grid.

@@ -183,9 +183,11 @@ void PhysicsWorld::release(uint32_t slot) {
 void PhysicsWorld::place(uint32_t slot) {
     Proxy& p = proxies_[slot];
     const WorldBox& w = p.c->worldBox();
+    if (p.made == p.c->made_ && p.x1 >= p.x0) return; // the same box, already in its cells
     const Vec3 h = worldHalfExtents(w);
     p.lo = w.center - h;
     p.hi = w.center + h;
+    p.made = p.c->made_;
     int32_t x0, z0, x1, z1;
     const bool inRange = cellOf(p.lo.x, x0) && cellOf(p.hi.x, x1) && cellOf(p.lo.z, z0) && cellOf(p.hi.z, z1);
     const bool small = inRange && static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxSpan;
@@ -492,16 +494,12 @@ void PhysicsWorld::findContacts(std::vector<Contact>& out) {
         p.entry = -1;
         if (!c->live()) continue;
         const WorldBox& w = c->worldBox();
-        const Vec3 h = worldHalfExtents(w);
-        const Vec3 lo = w.center - h, hi = w.center + h;
-        // A field changed by code moves the box without a move of the object.
-        if (lo != p.lo || hi != p.hi) place(c->proxy_);
-        bool hears = false;
-        for (auto& comp : c->object()->components())
-            if (comp->type().steps & kHearsContacts) hears = true;
+        // A box made since the collider was placed (a field changed by code moves it without
+        // a move of the object) is placed again; the bounds are the placed ones.
+        if (p.made != c->made_) place(c->proxy_);
         p.entry = static_cast<int32_t>(entries_.size());
-        entries_.push_back({lo, hi, w, c->worldRadius(), c, c->object(), c->proxy_, p.order, c->isTrigger, hears,
-                            c->isSphere()});
+        entries_.push_back({p.lo, p.hi, w, c->worldRadius(), c, c->object(), c->proxy_, p.order, c->isTrigger,
+                            c->object()->hearsContacts(), c->isSphere()});
     }
     found_.clear();
     auto test = [&](const Entry& a, const Entry& b) {

@@ -63,6 +63,7 @@ private:
         uint32_t seen = 0;       ///< Last `syncs_` that found it in the tree.
         uint32_t stamp = 0;      ///< Last query that met it.
         int32_t entry = -1;      ///< Its entry in this step's contact search, -1 if none.
+        uint32_t made = 0;       ///< The collider's box count when `lo`, `hi` were taken.
     };
     /// A live collider as the contact search of a step saw it.
     struct Entry {
