@@ -3,18 +3,23 @@
 // (the version) differs between desktop and browser builds.
 namespace orc::glsl {
 
+// What every instance of the shared instance buffer brings (GlRenderer fills it): a model
+// matrix, a colour and four more numbers.
+#define ORC_GLSL_INSTANCE_INPUTS                \
+    "layout(location = 2) in vec4 iModel0;\n"   \
+    "layout(location = 3) in vec4 iModel1;\n"   \
+    "layout(location = 4) in vec4 iModel2;\n"   \
+    "layout(location = 5) in vec4 iModel3;\n"   \
+    "layout(location = 6) in vec4 iColor;\n"    \
+    "layout(location = 7) in vec4 iExtra;\n"
+
 /// Lit meshes, one instance per object: model matrix, colour and a surface pattern. Light is
 /// worked out per vertex: exact on flat faces, smooth enough on the round shapes, and cheap
 /// per pixel, which a software renderer and a phone both need.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iExtra;
+)" ORC_GLSL_INSTANCE_INPUTS R"(
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -78,12 +83,7 @@ void main() {
 /// instance per picture: a run of pictures with the same image is one call.
 inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iExtra;
+)" ORC_GLSL_INSTANCE_INPUTS R"(
 uniform mat4 uViewProj;
 out vec2 vLocal;
 out vec2 vUV;
@@ -181,5 +181,7 @@ void main() {
     fragColor = c;
 }
 )";
+
+#undef ORC_GLSL_INSTANCE_INPUTS
 
 } // namespace orc::glsl
