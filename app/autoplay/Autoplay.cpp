@@ -17,7 +17,7 @@ namespace {
 /// The schedule takes a start touch once its lockout clock has fallen below this.
 constexpr float kStartLockout = 2.0f;
 /// Looks between two choices of goal.
-constexpr int kLooksPerReplan = 3;
+constexpr int kLooksPerReplan = 5;
 /// Looks spent walking round an obstacle once stuck.
 constexpr int kDetourLooks = 4;
 

@@ -11,6 +11,10 @@ constexpr float kTakeReach = 0.2f;
 /// Room kept round a mine and round the exit's trigger when finding ways.
 constexpr float kMineRoom = 1.0f;
 constexpr float kExitRoom = 1.4f;
+/// Seconds a set of ways serves before it is found again.
+constexpr float kWaysLast = 1.0f;
+/// Units of walking the ways from the hero are found for: what lies further is far anyway.
+constexpr float kLookFar = 12.0f;
 
 /// How much a pickup is worth, before the walk to it.
 float worth(const Pickup& p, const Skill& skill) {
@@ -32,20 +36,28 @@ void Goals::update(const Sight& s, Level& level, const Skill& skill, float now, 
         return;
     }
     // Mines and the exit are walked round when there is a way round.
-    const bool minesMoved = s.mines.size() != mines_;
-    if (minesMoved) {
+    if (s.mines.size() != mines_ || mines_ == 0) {
         grid.clearAvoided();
         for (const Vec2& m : s.mines) grid.avoid(m, kMineRoom);
         for (const Vec2& e : level.exits) grid.avoid(e, kExitRoom);
+        minesMoved_ = minesMoved_ || s.mines.size() != mines_;
         mines_ = s.mines.size();
     }
-    const Distances fromHero = grid.distancesTo(s.hero, 0.3f);
+    // Ways are costly to find: the ones from the hero serve for a second or a couple of steps.
+    if (now - fromHeroTime_ >= kWaysLast || glm::length(s.hero - fromHeroAt_) > 1.5f) {
+        fromHero_ = grid.distancesTo(s.hero, 0.3f, kLookFar);
+        fromHeroAt_ = s.hero;
+        fromHeroTime_ = now;
+    }
+    const Distances& fromHero = fromHero_;
     auto walkTo = [&](Vec2 p) {
         float best = -1.0f;
         for (const Vec2 off : {Vec2(0.0f), Vec2(0.4f, 0), Vec2(-0.4f, 0), Vec2(0, 0.4f), Vec2(0, -0.4f)}) {
             const float d = grid.distanceAt(fromHero, p + off);
             if (d >= 0.0f && (best < 0.0f || d < best)) best = d;
         }
+        // Beyond the ways found: a long walk, as long as the straight line and the search together.
+        if (best < 0.0f && glm::length(p - s.hero) > kLookFar * 0.7f) best = kLookFar + glm::length(p - s.hero);
         return best;
     };
     std::optional<Vec2> pick;
@@ -87,7 +99,13 @@ void Goals::update(const Sight& s, Level& level, const Skill& skill, float now, 
     }
     const bool moved = !goal_ || glm::length(*pick - *goal_) > 0.05f;
     goal_ = pick;
-    if (moved || minesMoved || field_.empty()) field_ = grid.distancesTo(*goal_, kTakeReach);
+    if (moved || field_.empty() || (minesMoved_ && now - fieldAt_ >= kWaysLast)) {
+        // Far enough to cover the hero and the ground round him that he weighs his steps on.
+        field_ = grid.distancesTo(*goal_, kTakeReach, 2.0f * glm::length(*goal_ - s.hero) + 6.0f);
+        if (grid.distanceAt(field_, s.hero) < 0.0f) field_ = grid.distancesTo(*goal_, kTakeReach);
+        fieldAt_ = now;
+        minesMoved_ = false;
+    }
 }
 
 } // namespace orc::autoplay

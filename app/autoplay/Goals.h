@@ -26,7 +26,12 @@ private:
     bool wandering_ = false;     ///< The goal is a spot of floor, not a pickup.
     float wanderUntil_ = 0.0f;   ///< Game time to pick another spot.
     Distances field_;            ///< Distances to `goal_`.
-    size_t mines_ = 0;           ///< Mines the field was made round.
+    float fieldAt_ = -1e9f;      ///< Game time `field_` was made.
+    bool minesMoved_ = false;    ///< Mines came or went since `field_` was made.
+    size_t mines_ = 0;           ///< Mines the avoided cells were marked round.
+    Distances fromHero_;         ///< Distances from the hero, to weigh the pickups.
+    Vec2 fromHeroAt_{0.0f};      ///< Where he stood for `fromHero_`.
+    float fromHeroTime_ = -1e9f; ///< Game time `fromHero_` was made.
 };
 
 } // namespace orc::autoplay

@@ -68,16 +68,6 @@ bool Level::playable() const { return hero && control && hub; }
 Level readLevel(Runtime& rt) {
     Level level;
     std::vector<Footprint> solids;
-    bool any = false;
-    auto widen = [&](Vec2 lo, Vec2 hi) {
-        if (!any) {
-            level.arenaMin = lo;
-            level.arenaMax = hi;
-            any = true;
-        }
-        level.arenaMin = glm::min(level.arenaMin, lo);
-        level.arenaMax = glm::max(level.arenaMax, hi);
-    };
     rt.forEachActive([&](Object& o) {
         if (o.removing()) return;
         if (o.name == "Hero" && !level.hero) {
@@ -117,25 +107,27 @@ Level readLevel(Runtime& rt) {
             const auto [low, high] = heightSpan(*c);
             if (!tower && (high < 0.05f || low > 1.0f)) continue;
             solids.push_back(footprintOf(*c));
-            const Footprint& f = solids.back();
-            const Vec2 e(std::abs(f.axisX.x) * f.half.x + std::abs(f.axisZ.x) * f.half.y,
-                         std::abs(f.axisX.y) * f.half.x + std::abs(f.axisZ.y) * f.half.y);
-            widen(f.centre - e, f.centre + e);
         }
     });
     if (Object* h = level.hero.get()) {
         const Vec2 at(h->transform().position().x, h->transform().position().z);
-        // A floor with no fences: a square round the hero.
-        widen(at - Vec2(15.0f), at + Vec2(15.0f));
-        // Scenery far out beyond the fences is no place to walk to.
-        level.arenaMin = glm::max(level.arenaMin, at - Vec2(40.0f));
-        level.arenaMax = glm::min(level.arenaMax, at + Vec2(40.0f));
-        if (!level.floor) {
+        const bool onFloor = level.floor && glm::all(glm::greaterThanEqual(at, level.floorMin)) &&
+                             glm::all(glm::lessThanEqual(at, level.floorMax));
+        if (onFloor) {
+            // The hero never leaves the floor: the grid need reach no further (a smaller grid
+            // is a quicker one to find ways on).
+            level.arenaMin = level.floorMin - Vec2(1.0f);
+            level.arenaMax = level.floorMax + Vec2(1.0f);
+        } else {
+            // No floor under him: a square round the hero.
+            level.floor = false;
             level.floorMin = at - Vec2(6.0f);
             level.floorMax = at + Vec2(6.0f);
+            level.arenaMin = at - Vec2(15.0f);
+            level.arenaMax = at + Vec2(15.0f);
         }
+        level.grid = NavGrid(solids, level.arenaMin, level.arenaMax, kCell, kHeroHalf, kHeroRoom);
     }
-    if (any) level.grid = NavGrid(solids, level.arenaMin, level.arenaMax, kCell, kHeroHalf, kHeroRoom);
     return level;
 }
 

@@ -32,7 +32,7 @@ struct Level {
     std::vector<float> towerReach;  ///< Per tower: how near its shot is deadly as it leaves (0: harmless).
     std::vector<ObjectRef> laidMines; ///< Mines the level itself lays out, below other objects.
     std::vector<Vec2> exits;        ///< Where touching ends the run: the gate's trigger.
-    Vec2 arenaMin{0.0f}, arenaMax{0.0f}; ///< The fenced floor, as far as the solids show it.
+    Vec2 arenaMin{0.0f}, arenaMax{0.0f}; ///< What the floor plan covers: the floor and a margin.
     Vec2 floorMin{0.0f}, floorMax{0.0f}; ///< The floor (the largest ground), or a patch round the hero.
     bool floor = false;             ///< The scene has a ground to walk on.
     NavGrid grid;

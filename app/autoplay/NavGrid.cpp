@@ -51,6 +51,9 @@ NavGrid::NavGrid(const std::vector<Footprint>& solids, Vec2 min, Vec2 max, float
         solid_[k] = clearance_[k] <= 0.0f;
         blocked_[k] = clearance_[k] < room;
     }
+    // A closed rim: ways never step off the grid.
+    for (int i = 0; i < nx_; ++i) blocked_[static_cast<size_t>(i)] = blocked_[static_cast<size_t>((nz_ - 1) * nx_ + i)] = 1;
+    for (int j = 0; j < nz_; ++j) blocked_[static_cast<size_t>(j * nx_)] = blocked_[static_cast<size_t>(j * nx_ + nx_ - 1)] = 1;
 }
 
 int NavGrid::indexOf(Vec2 p) const {
@@ -95,11 +98,14 @@ void NavGrid::avoid(Vec2 p, float radius) {
 
 void NavGrid::clearAvoided() { std::fill(avoided_.begin(), avoided_.end(), 0); }
 
-Distances NavGrid::distancesTo(Vec2 goal, float reach) const {
+Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
     Distances d(solid_.size(), kFar);
     // Dial's queue: costs are small whole numbers, so a ring of buckets orders the cells.
     constexpr size_t kRing = kAvoided + kDiagonal + 1;
-    std::array<std::vector<int>, kRing> ring;
+    ring_.resize(kRing);
+    for (auto& bucket : ring_) bucket.clear();
+    auto& ring = ring_;
+    const double limit = std::min<double>(kFar - 1, static_cast<double>(farthest) / cell_ * kStraight);
     size_t pending = 0;
     const int r = static_cast<int>(std::ceil(reach / cell_));
     const int c = indexOf(goal);
@@ -113,30 +119,34 @@ Distances NavGrid::distancesTo(Vec2 goal, float reach) const {
             ring[0].push_back(k);
             ++pending;
         }
-    if (pending == 0) return reach < 1.5f ? distancesTo(goal, reach + 0.5f) : Distances{};
-    static constexpr std::array<std::array<int, 3>, 8> steps{
-        {{1, 0, kStraight}, {-1, 0, kStraight}, {0, 1, kStraight}, {0, -1, kStraight},
-         {1, 1, kDiagonal}, {1, -1, kDiagonal}, {-1, 1, kDiagonal}, {-1, -1, kDiagonal}}};
-    for (size_t at = 0; pending > 0; ++at) {
+    if (pending == 0) return reach < 1.5f ? distancesTo(goal, reach + 0.5f, farthest) : Distances{};
+    // The outermost cells are blocked (see the constructor), so a neighbour is never off the grid.
+    const int nx = nx_;
+    const std::array<int, 8> step{1, -1, nx, -nx, nx + 1, -nx + 1, nx - 1, -nx - 1};
+    const std::array<uint16_t, 8> cost{kStraight, kStraight, kStraight, kStraight, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
+    const uint8_t* blocked = blocked_.data();
+    const uint8_t* avoided = avoided_.data();
+    uint16_t* dist = d.data();
+    for (size_t at = 0; pending > 0 && static_cast<double>(at) <= limit; ++at) {
         std::vector<int>& bucket = ring[at % kRing];
         for (size_t b = 0; b < bucket.size(); ++b) {
             const int k = bucket[b];
             --pending;
-            const uint16_t here = d[static_cast<size_t>(k)];
+            const uint16_t here = dist[k];
             if (here != at) continue; // a shorter way reached it first
-            const int i = k % nx_, j = k / nx_;
-            for (const auto& s : steps) {
-                const int a = i + s[0], bz = j + s[1];
-                if (a < 0 || bz < 0 || a >= nx_ || bz >= nz_) continue;
-                const int n = bz * nx_ + a;
-                if (blocked_[static_cast<size_t>(n)]) continue;
-                // No cutting corners round a solid.
-                if (s[0] && s[1] && (blocked_[static_cast<size_t>(j * nx_ + a)] || blocked_[static_cast<size_t>(bz * nx_ + i)]))
-                    continue;
-                const uint16_t cost = static_cast<uint16_t>(s[2] + (avoided_[static_cast<size_t>(n)] ? kAvoided : 0));
-                if (here + cost >= kFar || d[static_cast<size_t>(n)] <= here + cost) continue;
-                d[static_cast<size_t>(n)] = static_cast<uint16_t>(here + cost);
-                ring[(at + cost) % kRing].push_back(n);
+            for (int s = 0; s < 8; ++s) {
+                const int n = k + step[static_cast<size_t>(s)];
+                if (blocked[n]) continue;
+                // No cutting corners round a solid: both cells beside a diagonal step are open.
+                if (s >= 4) {
+                    const int dx = (s == 4 || s == 5) ? 1 : -1;
+                    const int dz = (s == 4 || s == 6) ? nx : -nx;
+                    if (blocked[k + dx] || blocked[k + dz]) continue;
+                }
+                const uint32_t next = here + cost[static_cast<size_t>(s)] + (avoided[n] ? kAvoided : 0);
+                if (next > limit || dist[n] <= next) continue;
+                dist[n] = static_cast<uint16_t>(next);
+                ring[next % kRing].push_back(n);
                 ++pending;
             }
         }

@@ -45,8 +45,9 @@ public:
     void avoid(Vec2 p, float radius);
     void clearAvoided();
     /// Walking distances from every cell to the nearest of the walkable cells within `reach`
-    /// of `goal` (avoided cells cost more). Empty when no such cell exists.
-    Distances distancesTo(Vec2 goal, float reach) const;
+    /// of `goal` (avoided cells cost more), as far as `farthest` units; cells beyond read as
+    /// unreachable. Empty when no such cell exists.
+    Distances distancesTo(Vec2 goal, float reach, float farthest = 1e9f) const;
     /// The distance at `p` in `d` (units), or a negative number when unreachable. A spot too
     /// near a solid for the ways reads as its nearest neighbour on one.
     float distanceAt(const Distances& d, Vec2 p) const;
@@ -60,6 +61,7 @@ private:
     std::vector<uint8_t> solid_;   ///< A solid covers the cell's centre.
     std::vector<uint8_t> blocked_; ///< Too near a solid for a way to lead through.
     std::vector<uint8_t> avoided_; ///< Mines, the exit: walked through only when nothing else goes.
+    mutable std::vector<std::vector<int>> ring_; ///< Scratch for `distancesTo`: cells by distance.
 };
 
 } // namespace orc::autoplay
