@@ -71,8 +71,11 @@ const GlyphMetrics& Font::glyph(char32_t cp) const {
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
-    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right)) *
-           impl_->unitScale;
+    const uint64_t key = static_cast<uint64_t>(left) << 32 | right;
+    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+    const float k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right)) *
+                    impl_->unitScale;
+    return kerning_.emplace(key, k).first->second;
 }
 
 std::optional<GlyphBitmap> Font::distanceBitmap(char32_t cp, float pixelHeight, int pad) const {

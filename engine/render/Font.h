@@ -46,7 +46,8 @@ public:
     float descent() const { return descent_; }
     /// Metrics of a character (cached).
     const GlyphMetrics& glyph(char32_t codepoint) const;
-    /// Extra pen movement between two characters, in line heights.
+    /// Extra pen movement between two characters, in line heights (cached: the font's tables
+    /// are slow to search and every text is laid out again each frame).
     float kerning(char32_t left, char32_t right) const;
     /// A distance bitmap of a character drawn `pixelHeight` pixels per line, with `pad` pixels
     /// of margin; none for a character without ink (a space) or one the font lacks.
@@ -61,6 +62,7 @@ private:
     float ascent_ = 0.8f;         ///< In line heights.
     float descent_ = 0.2f;        ///< In line heights.
     mutable std::unordered_map<char32_t, GlyphMetrics> cache_; ///< Metrics looked up so far.
+    mutable std::unordered_map<uint64_t, float> kerning_;      ///< Pairs looked up so far, left << 32 | right.
 };
 
 /// The font file the game draws its texts with: data/fonts/DejaVuSans.ttf when the data folder
