@@ -45,14 +45,20 @@ std::vector<Vec2> positionsOf(const std::vector<Json>& lines, const std::string&
     return at;
 }
 
-TEST(Autoplay, WalksToTheKeyWinsAndReportsTheRun) {
+/// The lines of a bot's run through the fixture scene `fixture`, loaded as scene "1", with `args`.
+std::vector<Json> playFixture(const std::string& fixture, const std::vector<std::string>& args) {
     TempData data;
-    data.scene("1", fixtureText("rt_autoplay"));
+    data.scene("1", fixtureText(fixture));
+    std::vector<std::string> all{"--data", data.str(), "--scene", "1"};
+    all.insert(all.end(), args.begin(), args.end());
     int status = 0;
-    auto lines = simLines({"--data", data.str(), "--scene", "1", "--frames", "420", "--autoplay", "--dump-at", "1,45",
-                           "--only", "Hero"},
-                          status);
-    ASSERT_EQ(status, 0);
+    auto lines = simLines(all, status);
+    EXPECT_EQ(status, 0) << fixture;
+    return lines;
+}
+
+TEST(Autoplay, WalksToTheKeyWinsAndReportsTheRun) {
+    auto lines = playFixture("rt_autoplay", {"--frames", "420", "--autoplay", "--dump-at", "1,45", "--only", "Hero"});
     const std::vector<Vec2> hero = positionsOf(lines, "Hero");
     ASSERT_EQ(hero.size(), 2u);
     const Vec2 key(4, 6);
@@ -68,13 +74,7 @@ TEST(Autoplay, WalksToTheKeyWinsAndReportsTheRun) {
 }
 
 TEST(Autoplay, WalksRoundAWallToTheKeyBehindIt) {
-    TempData data;
-    data.scene("1", fixtureText("bot_wall"));
-    int status = 0;
-    auto lines = simLines({"--data", data.str(), "--scene", "1", "--frames", "600", "--autoplay", "--dump-at", "60,120",
-                           "--only", "Hero"},
-                          status);
-    ASSERT_EQ(status, 0);
+    auto lines = playFixture("bot_wall", {"--frames", "600", "--autoplay", "--dump-at", "60,120", "--only", "Hero"});
     const auto results = resultsOf(lines);
     ASSERT_EQ(results.size(), 1u) << "straight at the key, the wall would hold him for good";
     EXPECT_EQ(results[0]["result"]["won"], true);
@@ -85,18 +85,12 @@ TEST(Autoplay, WalksRoundAWallToTheKeyBehindIt) {
 }
 
 TEST(Autoplay, StepsOutOfTheWayOfAShot) {
-    TempData data;
-    data.scene("1", fixtureText("bot_shot"));
-    // A novice may well walk into it: a first-time player sees it late.
-    for (const char* skill : {"skilled"}) {
-        int status = 0;
-        auto lines = simLines({"--data", data.str(), "--scene", "1", "--frames", "900", "--autoplay", skill}, status);
-        ASSERT_EQ(status, 0);
-        EXPECT_FALSE(died(lines)) << skill << ": the shot down the way to the key is side-stepped";
-        const auto results = resultsOf(lines);
-        ASSERT_EQ(results.size(), 1u) << skill;
-        EXPECT_EQ(results[0]["result"]["won"], true) << skill;
-    }
+    // A skilled player; a novice may well walk into it, as a first-time player sees it late.
+    auto lines = playFixture("bot_shot", {"--frames", "900", "--autoplay", "skilled"});
+    EXPECT_FALSE(died(lines)) << "the shot down the way to the key is side-stepped";
+    const auto results = resultsOf(lines);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["result"]["won"], true);
 }
 
 TEST(Autoplay, StartsASurvivalLevelAsAPlayerDoesAndKeepsMoving) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/autoplay/Goals.h"
 #include "app/autoplay/NavGrid.h"
 #include "app/autoplay/Steering.h"
 #include "app/autoplay/Threats.h"
@@ -227,6 +228,83 @@ TEST(Ways, KeepsOffTheExitUntilTheGoalIsReached) {
         }
     }
     EXPECT_LT(glm::length(at - Vec2(0, 3)), 0.8f) << "and gets there";
+}
+
+} // namespace
+} // namespace orc::test
+
+namespace orc::test {
+namespace {
+
+using namespace orc::autoplay;
+
+struct GoalCase {
+    const char* name;
+    std::vector<Footprint> solids;
+    std::vector<Pickup> pickups;
+    Vec2 expected;  ///< The goal chosen.
+};
+
+Pickup key(Vec2 at, float life = 8.0f) { return {Pickup::Kind::Key, at, life, false}; }
+Pickup coin(Vec2 at) { return {Pickup::Kind::Coin, at, 6.0f, false}; }
+
+class Goal : public ::testing::TestWithParam<GoalCase> {};
+
+TEST_P(Goal, TakesWhatIsWorthTheWalk) {
+    const GoalCase& c = GetParam();
+    Level level;
+    std::vector<Footprint> solids = c.solids;
+    for (const Footprint& f : {box({0, 6.2f}, {12.8f, 0.4f}), box({0, -6.2f}, {12.8f, 0.4f}), box({6.2f, 0}, {0.4f, 12.8f}),
+                               box({-6.2f, 0}, {0.4f, 12.8f})})
+        solids.push_back(f);
+    level.grid = NavGrid(solids, {-6.5f, -6.5f}, {6.5f, 6.5f}, 0.25f, 0.3f, 0.45f);
+    level.floorMin = {-6, -6};
+    level.floorMax = {6, 6};
+    Sight s;
+    s.hero = {0, -3};
+    s.pickups = c.pickups;
+    Goals goals;
+    std::mt19937 rng(1);
+    goals.update(s, level, *skillNamed("skilled"), 0.0f, rng);
+    ASSERT_TRUE(goals.goal()) << c.name;
+    EXPECT_LT(glm::length(*goals.goal() - c.expected), 0.01f) << c.name << ": went for " << goals.goal()->x << " " << goals.goal()->y;
+    ASSERT_NE(goals.toGoal(), nullptr) << c.name;
+    EXPECT_GE(level.grid.distanceAt(*goals.toGoal(), s.hero), 0.0f) << c.name << ": the way there is known";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, Goal,
+    ::testing::Values(
+        GoalCase{"the nearest key", {}, {key({0, 5}), key({0, -1})}, {0, -1}},
+        GoalCase{"a key before a coin about as near", {}, {key({2, -3}), coin({0, -1})}, {2, -3}},
+        GoalCase{"a coin much nearer than the key", {}, {key({0, 5}), coin({0.5f, -2.5f})}, {0.5f, -2.5f}},
+        // Three away in a straight line, but round a wall that reaches both fences but one gap.
+        GoalCase{"a key behind a wall is a long walk", {box({-1.0f, -1.5f}, {10.4f, 0.4f})}, {key({0, 0}), key({4, -3})}, {4, -3}},
+        GoalCase{"a key that is gone before he gets there", {}, {key({0, 4}, 0.5f), key({-4, -4})}, {-4, -4}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n) if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST(Goal, WithNothingToTakeItWandersOverTheOpenFloor) {
+    Level level;
+    level.grid = NavGrid({box({0, 6.2f}, {12.8f, 0.4f})}, {-6.5f, -6.5f}, {6.5f, 6.5f}, 0.25f, 0.3f, 0.45f);
+    level.floorMin = {-6, -6};
+    level.floorMax = {6, 6};
+    Sight s;
+    s.hero = {0, -3};
+    Goals goals;
+    std::mt19937 rng(3);
+    std::vector<Vec2> spots;
+    for (float t = 0.0f; t < 40.0f; t += 5.0f) {
+        goals.update(s, level, *skillNamed("skilled"), t, rng);
+        ASSERT_TRUE(goals.goal());
+        const Vec2 g = *goals.goal();
+        EXPECT_TRUE(g.x >= -3.5f && g.x <= 3.5f && g.y >= -3.5f && g.y <= 3.5f) << "kept off the fences: " << g.x << " " << g.y;
+        spots.push_back(g);
+    }
+    EXPECT_NE(spots.front(), spots.back()) << "a new spot from time to time";
 }
 
 } // namespace
