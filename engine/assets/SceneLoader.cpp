@@ -95,6 +95,16 @@ std::variant<Json, std::string> parseDocument(const std::string& text, const std
     }
 }
 
+/// A prefab file as an earlier load parsed it.
+struct ParsedPrefab {
+    std::string text;                ///< The file's text then.
+    std::shared_ptr<const Json> doc; ///< What it parsed to.
+};
+/// The prefab files the loads of one runtime parsed, by path (kept by the runtime).
+struct ParsedPrefabs {
+    std::map<std::string, ParsedPrefab> byPath;
+};
+
 /// Builds object trees from scene JSON. Friend of Object: it fills objects before they enter
 /// the world.
 class SceneBuilder {
@@ -182,21 +192,27 @@ private:
         return v;
     }
 
-    /// The parsed prefab file, read once per load however often the load uses it.
+    /// The parsed prefab file, read once per load however often the load uses it. A file whose
+    /// text is what an earlier load of this runtime parsed is not parsed again.
     const Json& loadPrefabJson(const std::string& name, const std::string& label, const std::string& where) {
         if (!isValidSceneName(name)) fail(label, where, "prefab name \"" + name + "\" is not a plain name");
-        if (auto cached = prefabs_.find(name); cached != prefabs_.end()) return cached->second;
+        if (auto cached = prefabs_.find(name); cached != prefabs_.end()) return *cached->second;
         const std::string path = dataDir_ + "/prefabs/" + name + ".json";
         std::ifstream in(path, std::ios::binary);
         if (!in) fail(label, where, "prefab \"" + name + "\" not found (" + path + ")");
         std::stringstream ss;
         ss << in.rdbuf();
-        auto parsed = parseDocument(ss.str(), path);
-        if (auto message = std::get_if<std::string>(&parsed)) throw LoadError{*message};
-        Json& doc = std::get<Json>(parsed);
-        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
-            fail(path, "objects", "a prefab holds exactly one object");
-        return prefabs_.emplace(name, std::move(doc)).first->second;
+        ParsedPrefab& kept = rt_.kept<ParsedPrefabs>().byPath[path];
+        if (!kept.doc || kept.text != ss.view()) {
+            kept = {};
+            auto parsed = parseDocument(ss.str(), path);
+            if (auto message = std::get_if<std::string>(&parsed)) throw LoadError{*message};
+            Json& doc = std::get<Json>(parsed);
+            if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
+                fail(path, "objects", "a prefab holds exactly one object");
+            kept = {ss.str(), std::make_shared<const Json>(std::move(doc))};
+        }
+        return *prefabs_.emplace(name, kept.doc).first->second;
     }
 
     std::shared_ptr<Object> buildObject(const Json& j, const std::string& label, const std::string& where, Scope& scope,
@@ -323,7 +339,7 @@ private:
     std::string dataDir_;
     int prefabDepth_ = 0;
     size_t objectCount_ = 0;              ///< Objects made so far in this load.
-    std::map<std::string, Json> prefabs_; ///< Prefab files already read in this load, by name.
+    std::map<std::string, std::shared_ptr<const Json>> prefabs_; ///< Prefab files read in this load, by name.
 };
 
 bool isValidSceneName(const std::string& name) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -162,6 +164,14 @@ public:
     }
 
     // --- Used by the engine's own parts ---
+    /// A T made the first time it is asked for and kept while the runtime lives: where a part
+    /// of the engine keeps what it reuses from one call to the next (the scene loader keeps
+    /// the prefab files it parsed).
+    template <class T> T& kept() {
+        auto& slot = kept_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
     /// Marks the cached step lists stale after the tree or a component set changed.
     void structureChanged() { tree_.changed(); }
     /// Called when a component with a contact handler joins an object in the world.
@@ -212,6 +222,7 @@ private:
     ObjectTree tree_{*this};
 
     uint64_t handlersAdded_ = 0;            ///< Contact handlers that joined objects, ever.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> kept_; ///< See kept().
     std::vector<Behaviour*> stepping_;      ///< Scratch: the behaviours of one pass.
     std::vector<Contact> contacts_;         ///< Scratch: this step's contacts.
     std::vector<Contact> quiet_;            ///< Scratch: pairs a step left out.

@@ -251,5 +251,30 @@ TEST(SceneFile, SurvivorsAreKeptAcrossLoadsAndFoundByName) {
     EXPECT_EQ(w.rt->roots().size(), 2u);
 }
 
+// The runtime keeps the prefab files it parsed for the next load; a file changed in between (to
+// a text as long as before), made bad, or removed is read as it is now.
+TEST(SceneFile, APrefabChangedBetweenLoadsIsReadAfresh) {
+    World w;
+    const std::string scene = R"({"objects": [{"prefab": "Thing"}]})";
+    w.data.prefab("Thing", R"({"objects": [{"name": "AAAA"}]})");
+    w.loadText(scene);
+    EXPECT_NE(w.find("AAAA"), nullptr);
+
+    w.data.prefab("Thing", R"({"objects": [{"name": "BBBB"}]})");
+    w.loadText(scene);
+    EXPECT_EQ(w.find("AAAA"), nullptr);
+    EXPECT_NE(w.find("BBBB"), nullptr);
+
+    w.data.prefab("Thing", R"({"objects": [{"name": "BBBB"})");
+    auto err = w.rt->loadSceneNow("main");
+    ASSERT_TRUE(err.has_value()) << "a prefab cut short";
+    EXPECT_NE(err->find("Thing.json"), std::string::npos) << *err;
+
+    std::filesystem::remove(std::filesystem::path(w.data.str()) / "prefabs" / "Thing.json");
+    err = w.rt->loadSceneNow("main");
+    ASSERT_TRUE(err.has_value()) << "a prefab gone";
+    EXPECT_NE(err->find("not found"), std::string::npos) << *err;
+}
+
 } // namespace
 } // namespace orc::test
