@@ -123,19 +123,23 @@ BENCHMARK(BM_FrameWithBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithIdleBehaviours(benchmark::State& state) { frames(state, "BenchIdle"); }
 BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_PhysicsStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+/// Frames of exactly one physics step each (live colliders, bodies pushed out of walls, every
+/// contact found and handed out) in `scene`, after a first one.
+void physicsFrames(benchmark::State& state, const Json& scene) {
     BenchData data;
-    data.scene("crowd", colliderScene(n));
+    data.scene("world", scene);
     auto rt = makeRuntime(data);
-    if (auto err = rt->loadSceneNow("crowd")) {
+    if (auto err = rt->loadSceneNow("world")) {
         state.SkipWithError(err->c_str());
         return;
     }
     rt->frame(0.02);
-    // One frame of exactly one physics step: live colliders, the body pushed out of walls,
-    // every contact found and handed out.
     for (auto _ : state) rt->frame(0.02);
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    physicsFrames(state, colliderScene(n));
     state.SetComplexityN(n);
     state.counters["colliders"] = n;
 }
@@ -161,16 +165,7 @@ Json triggerHeap(int n, bool listener) {
 
 void heapFrames(benchmark::State& state, bool listener) {
     const int n = static_cast<int>(state.range(0));
-    BenchData data;
-    data.scene("heap", triggerHeap(n, listener));
-    auto rt = makeRuntime(data);
-    if (auto err = rt->loadSceneNow("heap")) {
-        state.SkipWithError(err->c_str());
-        return;
-    }
-    rt->frame(0.02);
-    // One frame of exactly one physics step: every pair of the heap overlaps.
-    for (auto _ : state) rt->frame(0.02);
+    physicsFrames(state, triggerHeap(n, listener)); // every pair of the heap overlaps
     state.counters["triggers"] = n;
 }
 

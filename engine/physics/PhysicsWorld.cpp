@@ -333,13 +333,7 @@ void PhysicsWorld::update() {
 }
 
 template <class Fn> void PhysicsWorld::query(const Vec3& lo, const Vec3& hi, Fn&& fn) {
-    ++stamp_;
-    auto meet = [&](uint32_t slot) {
-        Proxy& p = proxies_[slot];
-        if (p.stamp == stamp_) return;
-        p.stamp = stamp_;
-        fn(slot);
-    };
+    auto meet = meetOnce(fn);
     if (maxX_ >= minX_) {
         const double mx = slack(lo.x, hi.x), mz = slack(lo.z, hi.z);
         const int32_t x0 = clampedCell(lo.x - mx, minX_, maxX_), x1 = clampedCell(hi.x + mx, minX_, maxX_);
@@ -362,13 +356,7 @@ template <class Fn> void PhysicsWorld::query(const Vec3& lo, const Vec3& hi, Fn&
 }
 
 template <class Fn> bool PhysicsWorld::queryRay(const Vec3& origin, const Vec3& dir, float length, Fn&& fn) {
-    ++stamp_;
-    auto meet = [&](uint32_t slot) {
-        Proxy& p = proxies_[slot];
-        if (p.stamp == stamp_) return;
-        p.stamp = stamp_;
-        fn(slot);
-    };
+    auto meet = meetOnce(fn);
     if (maxX_ >= minX_) {
         // The part of the segment over the cells in use, found in doubles.
         const double bx0 = minX_ * double(kCell) - 1.0, bx1 = (maxX_ + 1.0) * kCell + 1.0;

@@ -99,6 +99,16 @@ private:
         for (int32_t n = heads_[bucket(x, z)]; n >= 0; n = nodes_[static_cast<size_t>(n)].next)
             fn(nodes_[static_cast<size_t>(n)].slot);
     }
+    /// `fn` called at most once for each slot from now until the next query.
+    template <class Fn> auto meetOnce(Fn& fn) {
+        ++stamp_;
+        return [this, &fn](uint32_t slot) {
+            Proxy& p = proxies_[slot];
+            if (p.stamp == stamp_) return;
+            p.stamp = stamp_;
+            fn(slot);
+        };
+    }
     /// Calls `fn(slot)` once for each collider whose cells meet the bounds, and each apart one.
     template <class Fn> void query(const Vec3& lo, const Vec3& hi, Fn&& fn);
     /// Same for the cells a ray segment crosses; false when it would cross too many (the
