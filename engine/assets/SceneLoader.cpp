@@ -202,15 +202,17 @@ private:
         if (!in) fail(label, where, "prefab \"" + name + "\" not found (" + path + ")");
         std::stringstream ss;
         ss << in.rdbuf();
+        // The text itself, not a view of the stream's: the browser build's library has no view().
+        const std::string text = ss.str();
         ParsedPrefab& kept = rt_.kept<ParsedPrefabs>().byPath[path];
-        if (!kept.doc || kept.text != ss.view()) {
+        if (!kept.doc || kept.text != text) {
             kept = {};
-            auto parsed = parseDocument(ss.str(), path);
+            auto parsed = parseDocument(text, path);
             if (auto message = std::get_if<std::string>(&parsed)) throw LoadError{*message};
             Json& doc = std::get<Json>(parsed);
             if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
                 fail(path, "objects", "a prefab holds exactly one object");
-            kept = {ss.str(), std::make_shared<const Json>(std::move(doc))};
+            kept = {text, std::make_shared<const Json>(std::move(doc))};
         }
         return *prefabs_.emplace(name, kept.doc).first->second;
     }
