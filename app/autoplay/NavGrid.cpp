@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace orc::autoplay {
@@ -13,6 +14,11 @@ constexpr uint16_t kStraight = 5, kDiagonal = 7, kAvoided = 60;
 
 /// Farthest clearance worth knowing: the hero and a way round him.
 constexpr float kClearanceCap = 2.0f;
+
+/// The eight steps in the order ways try them: four straight, then four diagonal; for a
+/// diagonal, the two straight steps beside it.
+constexpr std::array<int, 8> kStepX{1, -1, 0, 0, 1, 1, -1, -1};
+constexpr std::array<int, 8> kStepZ{0, 0, 1, -1, 1, -1, 1, -1};
 
 /// Distance from `p` to the footprint `f` (0 inside it).
 float distanceTo(const Footprint& f, Vec2 p) {
@@ -54,6 +60,22 @@ NavGrid::NavGrid(const std::vector<Footprint>& solids, Vec2 min, Vec2 max, float
     // A closed rim: ways never step off the grid.
     for (int i = 0; i < nx_; ++i) blocked_[static_cast<size_t>(i)] = blocked_[static_cast<size_t>((nz_ - 1) * nx_ + i)] = 1;
     for (int j = 0; j < nz_; ++j) blocked_[static_cast<size_t>(j * nx_)] = blocked_[static_cast<size_t>(j * nx_ + nx_ - 1)] = 1;
+    // The solids stand still: which steps lead on from a cell is worked out once, not at every
+    // step of every search. A step goes to an open cell, and a diagonal one cuts no corner
+    // round a solid (both cells beside it are open).
+    steps_.assign(n, 0);
+    for (int j = 1; j + 1 < nz_; ++j)
+        for (int i = 1; i + 1 < nx_; ++i) {
+            const int k = j * nx_ + i;
+            if (blocked_[static_cast<size_t>(k)]) continue;
+            auto open = [&](int dx, int dz) { return !blocked_[static_cast<size_t>(k + dz * nx_ + dx)]; };
+            uint8_t bits = 0;
+            for (size_t s = 0; s < 8; ++s) {
+                const bool ok = open(kStepX[s], kStepZ[s]) && (s < 4 || (open(kStepX[s], 0) && open(0, kStepZ[s])));
+                if (ok) bits = static_cast<uint8_t>(bits | (1u << s));
+            }
+            steps_[static_cast<size_t>(k)] = bits;
+        }
 }
 
 int NavGrid::indexOf(Vec2 p) const {
@@ -122,9 +144,10 @@ Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
     if (pending == 0) return reach < 1.5f ? distancesTo(goal, reach + 0.5f, farthest) : Distances{};
     // The outermost cells are blocked (see the constructor), so a neighbour is never off the grid.
     const int nx = nx_;
-    const std::array<int, 8> step{1, -1, nx, -nx, nx + 1, -nx + 1, nx - 1, -nx - 1};
+    std::array<int, 8> step{};
+    for (size_t s = 0; s < 8; ++s) step[s] = kStepZ[s] * nx + kStepX[s];
     const std::array<uint16_t, 8> cost{kStraight, kStraight, kStraight, kStraight, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
-    const uint8_t* blocked = blocked_.data();
+    const uint8_t* steps = steps_.data();
     const uint8_t* avoided = avoided_.data();
     uint16_t* dist = d.data();
     for (size_t at = 0; pending > 0 && static_cast<double>(at) <= limit; ++at) {
@@ -134,16 +157,10 @@ Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
             --pending;
             const uint16_t here = dist[k];
             if (here != at) continue; // a shorter way reached it first
-            for (int s = 0; s < 8; ++s) {
-                const int n = k + step[static_cast<size_t>(s)];
-                if (blocked[n]) continue;
-                // No cutting corners round a solid: both cells beside a diagonal step are open.
-                if (s >= 4) {
-                    const int dx = (s == 4 || s == 5) ? 1 : -1;
-                    const int dz = (s == 4 || s == 6) ? nx : -nx;
-                    if (blocked[k + dx] || blocked[k + dz]) continue;
-                }
-                const uint32_t next = here + cost[static_cast<size_t>(s)] + (avoided[n] ? kAvoided : 0);
+            for (unsigned bits = steps[k]; bits != 0; bits &= bits - 1) {
+                const size_t s = static_cast<size_t>(std::countr_zero(bits));
+                const int n = k + step[s];
+                const uint32_t next = here + cost[s] + (avoided[n] ? kAvoided : 0);
                 if (next > limit || dist[n] <= next) continue;
                 dist[n] = static_cast<uint16_t>(next);
                 ring[next % kRing].push_back(n);

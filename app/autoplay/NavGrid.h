@@ -61,6 +61,7 @@ private:
     std::vector<uint8_t> solid_;   ///< A solid covers the cell's centre.
     std::vector<uint8_t> blocked_; ///< Too near a solid for a way to lead through.
     std::vector<uint8_t> avoided_; ///< Mines, the exit: walked through only when nothing else goes.
+    std::vector<uint8_t> steps_;   ///< Per cell, a bit for each of the eight steps a way may take from it.
     mutable std::vector<std::vector<int>> ring_; ///< Scratch for `distancesTo`: cells by distance.
 };
 

@@ -1,7 +1,11 @@
 #include "app/autoplay/Sight.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -87,6 +91,44 @@ float shotLife(const NavGrid& grid, const std::vector<Vec2>& sunk, Vec2 at, Vec2
     return 10.0f;
 }
 
+/// The kinds of component a look tells top objects apart by, in the order it asks for them.
+enum Kind : unsigned { kShot, kSplash, kMineShell, kMine, kLaser, kMonster, kBonus, kKinds };
+
+/// Which of the kinds a component of this class is. A class's answer never changes, so each
+/// class is asked once (by the same casts as `Object::get`) rather than at every look: these
+/// casts were most of a look's cost.
+unsigned kindsOf(const Component& c) {
+    thread_local std::unordered_map<const std::type_info*, unsigned> known;
+    const std::type_info* type = &typeid(c);
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    Component* p = const_cast<Component*>(&c);
+    unsigned bits = 0;
+    if (dynamic_cast<OnStandartBullet*>(p)) bits |= 1u << kShot;
+    if (dynamic_cast<OnSplash*>(p)) bits |= 1u << kSplash;
+    if (dynamic_cast<OnMineBullet*>(p)) bits |= 1u << kMineShell;
+    if (dynamic_cast<OnMine*>(p)) bits |= 1u << kMine;
+    if (dynamic_cast<OnLaser*>(p)) bits |= 1u << kLaser;
+    if (dynamic_cast<MonsterForYou*>(p)) bits |= 1u << kMonster;
+    if (dynamic_cast<BonusDestroy*>(p)) bits |= 1u << kBonus;
+    known.emplace(type, bits);
+    return bits;
+}
+
+/// The first component of each kind on `o` (null where it has none), as `Object::get` finds it.
+std::array<Component*, kKinds> kindsOn(const Object& o) {
+    std::array<Component*, kKinds> first{};
+    unsigned missing = (1u << kKinds) - 1;
+    for (const auto& c : o.components()) {
+        const unsigned bits = kindsOf(*c) & missing;
+        for (unsigned b = bits; b != 0; b &= b - 1) first[static_cast<size_t>(std::countr_zero(b))] = c.get();
+        missing &= ~bits;
+        if (missing == 0) break;
+    }
+    return first;
+}
+
+template <class T> T* as(Component* c) { return c ? dynamic_cast<T*>(c) : nullptr; }
+
 void addShot(Sight& s, const Level& level, const std::vector<Vec2>& sunk, const Object& o, const OnStandartBullet& b) {
     const Vec3 p = o.transform().position();
     if (p.y < -0.2f) return; // sunk under the hero's feet
@@ -154,9 +196,10 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
         Object& o = *root;
         if (!o.activeSelf() || o.removing()) continue;
         const bool seen = memory.noticed(o, now, reaction);
-        if (auto* b = o.get<OnStandartBullet>()) {
+        const auto kinds = kindsOn(o);
+        if (auto* b = as<OnStandartBullet>(kinds[kShot])) {
             if (seen && b->enabled()) addShot(s, level, sunk, o, *b);
-        } else if (auto* sp = o.get<OnSplash>()) {
+        } else if (auto* sp = as<OnSplash>(kinds[kSplash])) {
             Blast blast;
             blast.at = ground(sp->Target);
             blast.radius = radiusOf(sp->skin.get(), 1.2f);
@@ -165,14 +208,14 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
             blast.from = landingIn(sp->startTime, sp->journeyLength, sp->speed, now);
             blast.to = blast.from + kSplashBurn;
             if (seen) s.threats.blasts.push_back(blast);
-        } else if (auto* mb = o.get<OnMineBullet>()) {
+        } else if (auto* mb = as<OnMineBullet>(kinds[kMineShell])) {
             Blast mine;
             mine.at = ground(mb->Target);
             mine.radius = radiusOf(mb->mine.get(), 0.55f);
             mine.from = landingIn(mb->startTime, mb->journeyLength, mb->speed, now);
             s.mines.push_back(mine.at);
             if (seen) s.threats.blasts.push_back(mine);
-        } else if (o.get<OnMine>()) {
+        } else if (kinds[kMine]) {
             const Vec3 p = o.transform().position();
             if (p.y < kOutOfPlay) continue;
             Blast mine;
@@ -180,9 +223,9 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
             mine.radius = radiusOf(&o, 0.55f);
             s.mines.push_back(mine.at);
             s.threats.blasts.push_back(mine); // it lies still: the bot saw it land
-        } else if (auto* l = o.get<OnLaser>()) {
+        } else if (auto* l = as<OnLaser>(kinds[kLaser])) {
             if (seen) addLaser(s, o, *l);
-        } else if (auto* m = o.get<MonsterForYou>()) {
+        } else if (auto* m = as<MonsterForYou>(kinds[kMonster])) {
             Chaser c;
             c.at = ground(o.transform().position());
             c.heading = groundHeading(o);
@@ -190,7 +233,7 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
             c.turnIn = std::max(0.0f, m->timer);
             c.radius = radiusOf(&o, 0.5f);
             s.threats.chasers.push_back(c);
-        } else if (auto* bonus = o.get<BonusDestroy>()) {
+        } else if (auto* bonus = as<BonusDestroy>(kinds[kBonus])) {
             Pickup p;
             p.kind = Pickup::Kind::Bonus;
             p.at = ground(o.transform().position());
