@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 
 namespace orc::autoplay {
@@ -144,36 +143,43 @@ Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
     if (pending == 0) return reach < 1.5f ? distancesTo(goal, reach + 0.5f, farthest) : Distances{};
     // The outermost cells are blocked (see the constructor), so a neighbour is never off the grid.
     const int nx = nx_;
-    std::array<int, 8> step{};
-    for (size_t s = 0; s < 8; ++s) step[s] = kStepZ[s] * nx + kStepX[s];
-    const std::array<uint16_t, 8> cost{kStraight, kStraight, kStraight, kStraight, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
     const uint8_t* steps = steps_.data();
     const uint8_t* avoided = avoided_.data();
     uint16_t* dist = d.data();
+    // Costs are whole numbers: one above the whole part of the limit is the first one beyond it.
+    const uint32_t beyond = limit >= 0.0 ? static_cast<uint32_t>(limit) + 1u : 0u;
     for (size_t at = 0; pending > 0 && static_cast<double>(at) <= limit; ++at) {
         std::vector<int>& bucket = ring[at % kRing];
         for (size_t b = 0; b < bucket.size(); ++b) {
             const int k = bucket[b];
             --pending;
-            const uint16_t here = dist[k];
+            const uint32_t here = dist[k];
             if (here != at) continue; // a shorter way reached it first
-            for (unsigned bits = steps[k]; bits != 0; bits &= bits - 1) {
-                const size_t s = static_cast<size_t>(std::countr_zero(bits));
-                const int n = k + step[s];
-                const uint32_t next = here + cost[s] + (avoided[n] ? kAvoided : 0);
-                if (next > limit || dist[n] <= next) continue;
+            const unsigned open = steps[k];
+            auto relax = [&](unsigned bit, int n, uint32_t cost) {
+                if (!(open & bit)) return;
+                const uint32_t next = here + cost + (avoided[n] ? kAvoided : 0);
+                if (next >= beyond || dist[n] <= next) return;
                 dist[n] = static_cast<uint16_t>(next);
                 ring[next % kRing].push_back(n);
                 ++pending;
-            }
+            };
+            // In the order of the bits of `steps_`.
+            relax(1u << 0, k + 1, kStraight);
+            relax(1u << 1, k - 1, kStraight);
+            relax(1u << 2, k + nx, kStraight);
+            relax(1u << 3, k - nx, kStraight);
+            relax(1u << 4, k + nx + 1, kDiagonal);
+            relax(1u << 5, k - nx + 1, kDiagonal);
+            relax(1u << 6, k + nx - 1, kDiagonal);
+            relax(1u << 7, k - nx - 1, kDiagonal);
         }
         bucket.clear();
     }
     return d;
 }
 
-float NavGrid::distanceAt(const Distances& d, Vec2 p) const {
-    const int k = indexOf(p);
+float NavGrid::distanceAtCell(const Distances& d, int k) const {
     if (k < 0 || d.empty()) return -1.0f;
     uint32_t best = d[static_cast<size_t>(k)];
     if (best == kFar) {

@@ -50,7 +50,9 @@ public:
     Distances distancesTo(Vec2 goal, float reach, float farthest = 1e9f) const;
     /// The distance at `p` in `d` (units), or a negative number when unreachable. A spot too
     /// near a solid for the ways reads as its nearest neighbour on one.
-    float distanceAt(const Distances& d, Vec2 p) const;
+    float distanceAt(const Distances& d, Vec2 p) const { return distanceAtCell(d, indexOf(p)); }
+    /// The same for every spot in the cell `index` (-1: off the grid), which is all it depends on.
+    float distanceAtCell(const Distances& d, int index) const;
 
 private:
     Vec2 origin_{0.0f};            ///< World (x, z) of the corner of cell 0.

@@ -1,6 +1,7 @@
 #include "app/autoplay/Steering.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orc::autoplay {
@@ -44,6 +45,19 @@ Vec2 walkOn(const NavGrid* grid, Vec2 from, Vec2 heading, float speed, float sec
 Way chooseWay(Vec2 hero, float speed, const Threats& threats, const Ground& g, const Skill& skill) {
     const float horizon = skill.horizon;
     const float here = g.toGoal && g.grid ? g.grid->distanceAt(*g.toGoal, hero) : -1.0f;
+    // The walks cross the same few cells again and again, and a cell's distance is the same
+    // wherever in it he stands: each cell is read from the ways once.
+    struct Seen {
+        int cell = -2;
+        float distance = -1.0f;
+    };
+    std::array<Seen, 64> seen{};
+    auto distanceAt = [&](Vec2 p) {
+        const int k = g.grid->indexOf(p);
+        Seen& slot = seen[static_cast<size_t>(k) % seen.size()];
+        if (slot.cell != k) slot = {k, g.grid->distanceAtCell(*g.toGoal, k)};
+        return slot.distance;
+    };
     Way best;
     float bestScore = -1e30f;
     for (int h = -1; h < kHeadings; ++h) {
@@ -57,7 +71,7 @@ Way chooseWay(Vec2 hero, float speed, const Threats& threats, const Ground& g, c
         for (float t = kStep; t <= horizon + 1e-4f; t += kStep) {
             if (walk) at = stepOn(g.grid, at, heading * (speed * kStep));
             if (here >= 0.0f) {
-                const float d = g.grid->distanceAt(*g.toGoal, at);
+                const float d = distanceAt(at);
                 if (d >= 0.0f && d < nearest) nearest = d;
             }
             // What comes soon matters more: there is less time to put it right.
