@@ -77,13 +77,6 @@ NavGrid::NavGrid(const std::vector<Footprint>& solids, Vec2 min, Vec2 max, float
         }
 }
 
-int NavGrid::indexOf(Vec2 p) const {
-    const int i = static_cast<int>(std::floor((p.x - origin_.x) / cell_));
-    const int j = static_cast<int>(std::floor((p.y - origin_.y) / cell_));
-    if (i < 0 || j < 0 || i >= nx_ || j >= nz_) return -1;
-    return j * nx_ + i;
-}
-
 Vec2 NavGrid::centreOf(int index) const {
     const int column = index % nx_, row = index / nx_;
     return origin_ + Vec2((static_cast<float>(column) + 0.5f) * cell_, (static_cast<float>(row) + 0.5f) * cell_);
@@ -98,11 +91,6 @@ float NavGrid::clearanceAt(Vec2 p) const {
     const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
     auto at = [&](int a, int b) { return clearance_[static_cast<size_t>(b * nx_ + a)]; };
     return (at(i, j) * (1 - u) + at(i + 1, j) * u) * (1 - v) + (at(i, j + 1) * (1 - u) + at(i + 1, j + 1) * u) * v;
-}
-
-bool NavGrid::solidAt(Vec2 p) const {
-    const int k = indexOf(p);
-    return k >= 0 && solid_[static_cast<size_t>(k)];
 }
 
 void NavGrid::avoid(Vec2 p, float radius) {

@@ -1,6 +1,7 @@
 #pragma once
 // The level's floor as a grid of cells: where the hero fits, where straight shots stop, and
 // walking distances over it.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -33,14 +34,22 @@ public:
     float cell() const { return cell_; }
     bool empty() const { return nx_ == 0; }
     /// Index of the cell holding `p`, or -1 outside the grid.
-    int indexOf(Vec2 p) const;
+    int indexOf(Vec2 p) const {
+        const int i = static_cast<int>(std::floor((p.x - origin_.x) / cell_));
+        const int j = static_cast<int>(std::floor((p.y - origin_.y) / cell_));
+        if (i < 0 || j < 0 || i >= nx_ || j >= nz_) return -1;
+        return j * nx_ + i;
+    }
     Vec2 centreOf(int index) const;
     /// The hero's centre may stand at `p`.
     bool walkable(Vec2 p) const { return clearanceAt(p) >= heroHalf_ - 0.02f; }
     /// Distance from `p` to the nearest solid, read between the cell centres (0 off the grid).
     float clearanceAt(Vec2 p) const;
     /// A solid covers `p`: a straight shot flying over it sinks there.
-    bool solidAt(Vec2 p) const;
+    bool solidAt(Vec2 p) const {
+        const int k = indexOf(p);
+        return k >= 0 && solid_[static_cast<size_t>(k)];
+    }
     /// Marks cells within `radius` of `p` as avoided (not forbidden) for walking distances.
     void avoid(Vec2 p, float radius);
     void clearAvoided();
