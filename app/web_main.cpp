@@ -172,7 +172,7 @@ int start() {
     auto logLine = [](const std::string& l) { std::cerr << "orcade: " << l << "\n"; };
     if (BrowserStorage::available()) {
         g.storage = std::make_unique<BrowserStorage>();
-        g.prefs = openWebStoragePrefStore(*g.storage, logLine);
+        g.prefs = openWebStoragePrefStore(*g.storage, "orcade", logLine);
     } else {
         logLine("prefs: this browser keeps no storage for the page; progress is not kept in this visit");
         g.prefs = makeMemoryPrefStore();

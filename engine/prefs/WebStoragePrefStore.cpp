@@ -12,10 +12,6 @@ namespace {
 
 using LogLine = std::function<void(const std::string&)>;
 
-/// Where the game's values live, and where values that could not be read are kept.
-constexpr const char* kPrefPrefix = "orcade.pref.";
-constexpr const char* kSetAsidePrefix = "orcade.unreadable.";
-
 /// A value's text: its type's letter, a colon, then the value ("i:120", "f:0.5", "s:03").
 std::string encode(const PrefValue& value) {
     if (auto i = std::get_if<int32_t>(&value)) return "i:" + std::to_string(*i);
@@ -75,8 +71,8 @@ std::optional<PrefValue> decode(const std::string& text) {
 /// The store: reads come from a copy in memory, every write goes to the storage at once.
 class WebStoragePrefStore final : public PrefStore {
 public:
-    WebStoragePrefStore(TextStorage& storage, std::unique_ptr<PrefStore> values, LogLine logLine)
-        : storage_(storage), values_(std::move(values)), logLine_(logLine) {}
+    WebStoragePrefStore(TextStorage& storage, std::string prefix, std::unique_ptr<PrefStore> values, LogLine logLine)
+        : storage_(storage), prefix_(std::move(prefix)), values_(std::move(values)), logLine_(logLine) {}
 
     int32_t getInt(const std::string& key) const override { return values_->getInt(key); }
     float getFloat(const std::string& key) const override { return values_->getFloat(key); }
@@ -98,7 +94,7 @@ public:
 private:
     void write(const std::string& key, const PrefValue& value) {
         // A full or switched-off storage fails every write: one line says so until one succeeds.
-        if (storage_.set(webStorageKey(key), encode(value))) {
+        if (storage_.set(prefix_ + key, encode(value))) {
             writeFailing_ = false;
         } else if (!writeFailing_) {
             writeFailing_ = true;
@@ -109,14 +105,15 @@ private:
     }
 
     TextStorage& storage_;             ///< Where every write goes.
+    std::string prefix_;               ///< What the app's preference keys are kept under ("APP.pref.").
     std::unique_ptr<PrefStore> values_; ///< Every value, as last written: the memory store.
     LogLine logLine_;                  ///< Where refused writes are told.
     bool writeFailing_ = false;        ///< The last write was refused and was logged.
 };
 
 /// A key under which a value that could not be read is kept: the first one not taken.
-std::string setAsideKey(const TextStorage& storage, const std::string& key) {
-    const std::string stem = kSetAsidePrefix + key;
+std::string setAsideKey(const TextStorage& storage, const std::string& setAsidePrefix, const std::string& key) {
+    const std::string stem = setAsidePrefix + key;
     for (int n = 1;; ++n) {
         std::string candidate = n == 1 ? stem : stem + "." + std::to_string(n);
         if (!storage.get(candidate) || n >= 1000) return candidate;
@@ -125,12 +122,12 @@ std::string setAsideKey(const TextStorage& storage, const std::string& key) {
 
 } // namespace
 
-std::string webStorageKey(const std::string& key) { return kPrefPrefix + key; }
-
-std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const LogLine& logLine) {
+std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const std::string& app,
+                                                   const LogLine& logLine) {
     std::unique_ptr<PrefStore> values = makeMemoryPrefStore();
     std::vector<std::string> unreadable;
-    const std::string prefix = kPrefPrefix;
+    const std::string prefix = app + ".pref.";
+    const std::string setAsidePrefix = app + ".unreadable.";
     for (const std::string& storageKey : storage.keys()) {
         if (storageKey.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string key = storageKey.substr(prefix.size());
@@ -143,7 +140,7 @@ std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const L
             continue;
         }
         // Kept, not lost: a later version of the game, or a person, may still make sense of it.
-        const std::string aside = setAsideKey(storage, key);
+        const std::string aside = setAsideKey(storage, setAsidePrefix, key);
         if (storage.set(aside, *text)) storage.remove(storageKey);
         unreadable.push_back(key);
     }
@@ -151,9 +148,9 @@ std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const L
         std::string keys;
         for (const std::string& k : unreadable) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
         logLine("prefs: the browser's storage held values that cannot be read (" + keys + "); set them aside under " +
-                kSetAsidePrefix + "* and started them from their defaults");
+                setAsidePrefix + "* and started them from their defaults");
     }
-    return std::make_unique<WebStoragePrefStore>(storage, std::move(values), logLine);
+    return std::make_unique<WebStoragePrefStore>(storage, prefix, std::move(values), logLine);
 }
 
 } // namespace orc

@@ -26,15 +26,13 @@ public:
     virtual void remove(const std::string& key) = 0;
 };
 
-/// The storage key that holds the preference `key`: the game's keys live apart from anything
-/// else the site keeps.
-std::string webStorageKey(const std::string& key);
-
 /// A preference store over `storage` (which must outlive it), with the keys, types and defaults
-/// of the SQLite store. Every value is read once, here; every write goes to `storage` before it
-/// returns. A stored value that cannot be read as a preference is set aside (kept under a key of
-/// its own, out of the game's way) and `logLine` gets one line for all of them.
-std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage,
+/// of the SQLite store. The app names its own corner of the storage: a preference `key` is kept
+/// under "APP.pref.key", apart from anything else the site keeps. Every value is read once, here;
+/// every write goes to `storage` before it returns. A stored value that cannot be read as a
+/// preference is set aside (kept under "APP.unreadable.key", out of the game's way) and `logLine`
+/// gets one line for all of them.
+std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const std::string& app,
                                                    const std::function<void(const std::string&)>& logLine);
 
 } // namespace orc

@@ -134,7 +134,7 @@ TEST(Autoplay, TheSameSeedPlaysTheSameRun) {
         ASSERT_EQ(first.size(), 4u);
         EXPECT_EQ(first, run(skill, "7")) << skill;
     }
-    // A novice's loose aim comes from the bot's own draws, which follow the seed.
+    // A novice's loose aim comes from the bot's own draws, which follow the run's --seed.
     EXPECT_NE(run("novice", "7"), run("novice", "8"));
 }
 

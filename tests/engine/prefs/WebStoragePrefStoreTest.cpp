@@ -38,9 +38,12 @@ struct Opened {
     std::vector<std::string> log;
 };
 
+/// Where the store keeps the preference `key` of the app "orcade".
+std::string storedKey(const std::string& key) { return "orcade.pref." + key; }
+
 Opened open(MapStorage& storage) {
     Opened o;
-    o.store = openWebStoragePrefStore(storage, [&o](const std::string& l) { o.log.push_back(l); });
+    o.store = openWebStoragePrefStore(storage, "orcade", [&o](const std::string& l) { o.log.push_back(l); });
     return o;
 }
 
@@ -61,7 +64,7 @@ TEST(WebStoragePrefStore, EveryValueSurvivesAReopenExactly) {
         o.store->setString("empty", "");
         o.store->setString("", "the empty key");
         // Every write is in the storage when it returns, before the store goes away.
-        EXPECT_EQ(storage.items.at(webStorageKey("coins")), "i:120");
+        EXPECT_EQ(storage.items.at(storedKey("coins")), "i:120");
         EXPECT_TRUE(o.log.empty());
     }
     auto o = open(storage);
@@ -98,14 +101,14 @@ TEST(WebStoragePrefStore, MissingKeysAndOtherTypesReadTheDefaults) {
 TEST(WebStoragePrefStore, UnreadableValuesAreSetAsideWithOneLogLine) {
     MapStorage storage;
     storage.items = {
-        {webStorageKey("coins"), "i:40"},
-        {webStorageKey("noType"), "40"},
-        {webStorageKey("badType"), "x:1"},
-        {webStorageKey("tooBig"), "i:2147483648"},
-        {webStorageKey("notANumber"), "i:12abc"},
-        {webStorageKey("emptyInt"), "i:"},
-        {webStorageKey("hexFloat"), "f:0x1p3"},
-        {webStorageKey("spaceFloat"), "f: 1.5"},
+        {storedKey("coins"), "i:40"},
+        {storedKey("noType"), "40"},
+        {storedKey("badType"), "x:1"},
+        {storedKey("tooBig"), "i:2147483648"},
+        {storedKey("notANumber"), "i:12abc"},
+        {storedKey("emptyInt"), "i:"},
+        {storedKey("hexFloat"), "f:0x1p3"},
+        {storedKey("spaceFloat"), "f: 1.5"},
         {"someone else's key", "left alone"},
     };
     // A value set aside before keeps its place: the new one goes beside it.
@@ -119,7 +122,7 @@ TEST(WebStoragePrefStore, UnreadableValuesAreSetAsideWithOneLogLine) {
     EXPECT_EQ(storage.items.at("orcade.unreadable.tooBig"), "i:2147483648");
     EXPECT_EQ(storage.items.at("orcade.unreadable.noType"), "older");
     EXPECT_EQ(storage.items.at("orcade.unreadable.noType.2"), "40");
-    EXPECT_EQ(storage.items.count(webStorageKey("tooBig")), 0u);
+    EXPECT_EQ(storage.items.count(storedKey("tooBig")), 0u);
     EXPECT_EQ(storage.items.at("someone else's key"), "left alone");
     // Set aside once: the next visit starts clean and quiet.
     EXPECT_TRUE(open(storage).log.empty());
@@ -139,7 +142,7 @@ TEST(WebStoragePrefStore, ARefusingStorageKeepsTheGameGoingAndSaysSoOnce) {
     storage.refuse = true;
     o.store->setInt("coins", 8);
     EXPECT_EQ(o.log.size(), 2u) << "a new run of refusals is told again";
-    EXPECT_EQ(storage.items.at(webStorageKey("coins")), "i:7");
+    EXPECT_EQ(storage.items.at(storedKey("coins")), "i:7");
 }
 
 } // namespace
