@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/Autoplay.h"
 #include "app/InputScript.h"
+#include "app/autoplay/Autoplay.h"
 
 namespace orc {
 
@@ -62,11 +62,11 @@ public:
 
 private:
     // The adverts come before the runtime: they outlive the objects of the world that hold them.
-    std::unique_ptr<HouseAdService> ads_; ///< House adverts; null when there are none.
-    std::unique_ptr<Runtime> rt_;         ///< The world.
+    std::unique_ptr<HouseAdService> ads_;     ///< House adverts; null when there are none.
+    std::unique_ptr<Runtime> rt_;             ///< The world.
     std::vector<std::string> scriptProblems_; ///< The script's unreadable lines.
-    InputPlayer player_;                  ///< Plays the input script.
-    std::optional<Autoplay> bot_;         ///< Plays the level, when asked to.
+    InputPlayer player_;                      ///< Plays the input script.
+    std::optional<Autoplay> bot_;             ///< Plays the level, when asked to.
 };
 
 } // namespace orc

@@ -158,7 +158,8 @@ std::optional<std::string> CommandLine::readSeed(uint32_t& out) const {
     const auto v = last("--seed");
     if (!v) return std::nullopt;
     long long n = 0;
-    if (!parseWholeNumber(*v, n) || n < 0 || n > 0xffffffffLL) return "--seed needs a whole number 0..4294967295, got " + *v;
+    if (!parseWholeNumber(*v, n) || n < 0 || n > 0xffffffffLL)
+        return "--seed needs a whole number 0..4294967295, got " + *v;
     out = static_cast<uint32_t>(n);
     return std::nullopt;
 }

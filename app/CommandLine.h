@@ -72,21 +72,21 @@ public:
     /// The verdict on `args`: --help or --version whatever else the line holds; else the
     /// flags as the library reads them, then their values as `read` checks them (its message
     /// when one is wrong). `message` gets the line that says what is wrong.
-    CommandLineVerdict judge(const std::vector<std::string>& args, const std::function<std::optional<std::string>()>& read,
-                             std::string& message);
+    CommandLineVerdict judge(const std::vector<std::string>& args,
+                             const std::function<std::optional<std::string>()>& read, std::string& message);
 
     // The flags both programs take alike. Each reads the flag's last value into `out` when it
     // was given and is right; the one-line message when it is wrong.
-    std::optional<std::string> readSeed(uint32_t& out) const;                ///< --seed, 0..4294967295.
-    std::optional<std::string> readFrames(int least, int& out) const;       ///< --frames, `least` or more.
-    std::optional<std::string> readFrameTime(double& out) const;            ///< --dt, 0 to 10 seconds.
-    std::optional<std::string> readLanguage(std::string& out) const;        ///< --lang, en or ru.
+    std::optional<std::string> readSeed(uint32_t& out) const;         ///< --seed, 0..4294967295.
+    std::optional<std::string> readFrames(int least, int& out) const; ///< --frames, `least` or more.
+    std::optional<std::string> readFrameTime(double& out) const;      ///< --dt, 0 to 10 seconds.
+    std::optional<std::string> readLanguage(std::string& out) const;  ///< --lang, en or ru.
 
 private:
-    std::unique_ptr<CLI::App> app_;                           ///< The library's parser.
-    std::map<std::string, CLI::Option*> options_;             ///< Each flag's option, by flag.
-    std::set<std::string> valueFlags_;                        ///< The flags that take a value.
-    std::vector<std::pair<std::string, std::string>> help_;   ///< (flag with its value word, help) in declaration order.
+    std::unique_ptr<CLI::App> app_;                         ///< The library's parser.
+    std::map<std::string, CLI::Option*> options_;           ///< Each flag's option, by flag.
+    std::set<std::string> valueFlags_;                      ///< The flags that take a value.
+    std::vector<std::pair<std::string, std::string>> help_; ///< (flag with its value word, help) in declaration order.
 };
 
 } // namespace orc

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/JoystickOverlay.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/al/AlAudioDevice.h"
@@ -12,7 +13,6 @@
 #include "engine/platform/sdl/DesktopPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/prefs/PrefStore.h"
-#include "app/JoystickOverlay.h"
 #include "engine/render/AdCardLayer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderListBuilder.h"
@@ -104,8 +104,7 @@ int Game::start() {
     RuntimeConfig cfg;
     cfg.dataDir = o_.dataDir;
     cfg.seed = o_.seed;
-    cfg.screen = shot ? Vec2(o_.width, o_.height)
-                      : Vec2(window_->view().width, window_->view().height);
+    cfg.screen = shot ? Vec2(o_.width, o_.height) : Vec2(window_->view().width, window_->view().height);
     cfg.prefs = prefs_.get();
     cfg.platform = platform_.get();
     cfg.audio = audio_.get();
@@ -200,7 +199,8 @@ bool Game::tick() {
     // Fingers on a card belong to it: none of them may keep a joystick either.
     if (session_->beginFrame(frame_, [](const std::string& e) { say(e); })) router_.cancelAll(*rt_);
     rt_->frame(o_.dt >= 0.0 ? o_.dt : real);
-    if (auto result = session_->endFrame(frame_)) std::cout << Json{{"frame", frame_}, {"result", *result}}.dump() << std::endl;
+    if (auto result = session_->endFrame(frame_))
+        std::cout << Json{{"frame", frame_}, {"result", *result}}.dump() << std::endl;
 
     if (shot) {
         if (frame_ >= o_.frames) return finishScreenshot();

@@ -52,20 +52,20 @@ private:
     GameOptions o_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<GlOffscreen> offscreen_;    ///< Screenshot runs draw here.
+    std::unique_ptr<GlOffscreen> offscreen_; ///< Screenshot runs draw here.
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<DesktopPlatform> platform_;
-    std::unique_ptr<TextKit> text_;             ///< The font and the glyph atlas of every text.
-    std::unique_ptr<RenderListBuilder> drawing_;///< The scene as a render list.
-    RenderList list_;                           ///< This frame's drawing: the scene, the joysticks, the adverts.
-    std::unique_ptr<AppSession> session_;       ///< The world, its scripted input and its adverts.
-    Runtime* rt_ = nullptr;                     ///< The session's runtime.
-    TouchRouter router_;                        ///< Fingers, mouse and keys to pointer and joysticks.
-    int frame_ = 0;                             ///< Frames run so far.
-    double lastTick_ = 0.0;                     ///< Seconds (performance counter) of the last frame.
-    bool suspended_ = false;                    ///< In the background: time and sound stand still.
-    bool drawThisFrame_ = true;                 ///< Screenshot runs draw only their last frame.
+    std::unique_ptr<TextKit> text_;              ///< The font and the glyph atlas of every text.
+    std::unique_ptr<RenderListBuilder> drawing_; ///< The scene as a render list.
+    RenderList list_;                            ///< This frame's drawing: the scene, the joysticks, the adverts.
+    std::unique_ptr<AppSession> session_;        ///< The world, its scripted input and its adverts.
+    Runtime* rt_ = nullptr;                      ///< The session's runtime.
+    TouchRouter router_;                         ///< Fingers, mouse and keys to pointer and joysticks.
+    int frame_ = 0;                              ///< Frames run so far.
+    double lastTick_ = 0.0;                      ///< Seconds (performance counter) of the last frame.
+    bool suspended_ = false;                     ///< In the background: time and sound stand still.
+    bool drawThisFrame_ = true;                  ///< Screenshot runs draw only their last frame.
     int exitStatus_ = 0;
 };
 

@@ -74,7 +74,8 @@ std::string gameUsage() {
     CommandLine cl("orcade");
     declareGameFlags(cl);
     return "usage: orcade [--data DIR] [--prefs FILE] [--scene NAME] [--size WxH] [--fullscreen] [--lang en|ru] "
-           "[--mute] [--seed N] [--autoplay [novice|skilled]] [--input FILE --frames N --dt S --screenshot FILE.png]\n" +
+           "[--mute] [--seed N] [--autoplay [novice|skilled]] [--input FILE --frames N --dt S --screenshot "
+           "FILE.png]\n" +
            cl.flagHelp();
 }
 
@@ -83,7 +84,8 @@ std::string gameVersion() { return std::string("orcade ") + ORCADE_VERSION; }
 CommandLineVerdict parseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& message) {
     CommandLine cl("orcade");
     declareGameFlags(cl);
-    return cl.judge(args, [&] { return readGameOptions(cl, o); }, message);
+    return cl.judge(
+        args, [&] { return readGameOptions(cl, o); }, message);
 }
 
 } // namespace orc

@@ -11,20 +11,20 @@ namespace orc {
 
 /// What `orcade` was asked to do.
 struct GameOptions {
-    std::string dataDir;          ///< Holds scenes/ and the rest; the build's data folder by default.
-    std::string prefsFile;        ///< Preference store file; the default store path when empty.
-    std::string scene = "start";  ///< First scene.
-    int width = 540;              ///< View size, pixels.
+    std::string dataDir;         ///< Holds scenes/ and the rest; the build's data folder by default.
+    std::string prefsFile;       ///< Preference store file; the default store path when empty.
+    std::string scene = "start"; ///< First scene.
+    int width = 540;             ///< View size, pixels.
     int height = 960;
-    bool fullscreen = false;      ///< Desktop-sized window.
-    std::string lang;             ///< "en" or "ru"; empty: the system's language.
-    bool mute = false;            ///< No sound device at all.
-    uint32_t seed = 1;            ///< Random generator seed.
-    std::string inputFile;        ///< Scripted input (the orcade-sim commands).
-    int frames = -1;              ///< Frames to run; -1: until the window closes.
-    double dt = -1.0;             ///< Fixed frame time, seconds; -1: the real time.
-    std::string screenshot;       ///< PNG written after the last frame; empty: none.
-    std::string autoplay;         ///< Skill of the bot that plays ("novice", "skilled"); empty: the player plays.
+    bool fullscreen = false; ///< Desktop-sized window.
+    std::string lang;        ///< "en" or "ru"; empty: the system's language.
+    bool mute = false;       ///< No sound device at all.
+    uint32_t seed = 1;       ///< Random generator seed.
+    std::string inputFile;   ///< Scripted input (the orcade-sim commands).
+    int frames = -1;         ///< Frames to run; -1: until the window closes.
+    double dt = -1.0;        ///< Fixed frame time, seconds; -1: the real time.
+    std::string screenshot;  ///< PNG written after the last frame; empty: none.
+    std::string autoplay;    ///< Skill of the bot that plays ("novice", "skilled"); empty: the player plays.
 };
 
 /// Reads the arguments (without the program name) into `o`; `message` gets the one-line

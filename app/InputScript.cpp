@@ -38,8 +38,7 @@ bool parseFrame(const std::string& s, int& out) {
     try {
         size_t used = 0;
         const double d = std::stod(s, &used);
-        if (used != s.size() || !(d >= 1.0 && d <= std::numeric_limits<int>::max()) || d != std::floor(d))
-            return false;
+        if (used != s.size() || !(d >= 1.0 && d <= std::numeric_limits<int>::max()) || d != std::floor(d)) return false;
         out = static_cast<int>(d);
         return true;
     } catch (...) {
@@ -94,7 +93,8 @@ InputScript parseInputScript(const std::string& text) {
         };
         int frame = 0;
         if (!parseFrame(frameText, frame)) {
-            bad("the line must start with a frame number (1 to " + std::to_string(std::numeric_limits<int>::max()) + ")");
+            bad("the line must start with a frame number (1 to " + std::to_string(std::numeric_limits<int>::max()) +
+                ")");
             continue;
         }
         InputCommand cmd;
@@ -105,8 +105,10 @@ InputScript parseInputScript(const std::string& text) {
         std::getline(ls, rest);
         rest = trim(rest);
         size_t wanted = 0;
-        if (name == "tap" || name == "press" || name == "stick") wanted = 2;
-        else if (name == "release" || name == "key" || name == "keyup" || name == "stickend") wanted = 0;
+        if (name == "tap" || name == "press" || name == "stick")
+            wanted = 2;
+        else if (name == "release" || name == "key" || name == "keyup" || name == "stickend")
+            wanted = 0;
         else if (name == "tapobj") {
             if (rest.empty()) {
                 bad("tapobj needs an object name");
@@ -124,8 +126,10 @@ InputScript parseInputScript(const std::string& text) {
         bool ok = true;
         while (as >> tok) {
             float v;
-            if (!parseNumber(tok, v)) ok = false;
-            else cmd.numbers.push_back(v);
+            if (!parseNumber(tok, v))
+                ok = false;
+            else
+                cmd.numbers.push_back(v);
         }
         if (!ok || cmd.numbers.size() != wanted) {
             bad(name + " takes " + std::to_string(wanted) + " numbers");
@@ -193,8 +197,10 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
                 onError(where + "no joystick in the scene");
                 continue;
             }
-            if (c.name == "stick") joy->push({c.numbers[0], c.numbers[1]});
-            else joy->letGo();
+            if (c.name == "stick")
+                joy->push({c.numbers[0], c.numbers[1]});
+            else
+                joy->letGo();
         }
     }
 }

@@ -10,11 +10,11 @@ class Runtime;
 
 /// One line of an input script.
 struct InputCommand {
-    int frame = 0;                 ///< Frame at whose start it applies.
-    std::string name;              ///< tap, tapobj, press, release, key, keyup, stick, stickend.
-    std::vector<float> numbers;    ///< Numeric arguments.
-    std::string text;              ///< The object path of tapobj.
-    int line = 0;                  ///< Line in the file, for messages.
+    int frame = 0;              ///< Frame at whose start it applies.
+    std::string name;           ///< tap, tapobj, press, release, key, keyup, stick, stickend.
+    std::vector<float> numbers; ///< Numeric arguments.
+    std::string text;           ///< The object path of tapobj.
+    int line = 0;               ///< Line in the file, for messages.
 };
 
 /// Commands read from a script, and a message for each line that could not be read.

@@ -8,8 +8,6 @@
 namespace orc {
 
 /// `value` as one line of JSON; a byte that is not UTF-8 becomes U+FFFD.
-inline std::string jsonLine(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+inline std::string jsonLine(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 } // namespace orc

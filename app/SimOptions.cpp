@@ -31,12 +31,14 @@ void declareSimFlags(CommandLine& cl) {
     cl.value("--now", "\"MM/DD/YYYY HH:MM:SS\"", "local date and time; default: the clock");
     cl.value("--input", "FILE", "scripted input, one command a line");
     cl.value("--pref-int", "KEY=V", "store a 32-bit whole number before the first frame");
-    cl.value("--pref-float", "KEY=V", "store a 32-bit float before the first frame (within ±3.4e38; tinier numbers round)");
+    cl.value("--pref-float", "KEY=V",
+             "store a 32-bit float before the first frame (within ±3.4e38; tinier numbers round)");
     cl.value("--pref-text", "KEY=V", "store a text before the first frame");
     cl.value("--dump-at", "F,F,...", "dump the world after these frames");
     cl.flag("--dump-final", "dump the world after the last frame");
     cl.value("--only", "NAME,NAME,...", "dumps keep only objects of these names");
-    cl.optionalValue("--autoplay", "novice|skilled", "a bot plays, as a first-time or a practised player (default skilled)");
+    cl.optionalValue("--autoplay", "novice|skilled",
+                     "a bot plays, as a first-time or a practised player (default skilled)");
     cl.flag("--validate", "check every scene and prefab, one line per problem");
     cl.flag("--help", "this text");
     cl.flag("--version", "the version");
@@ -116,7 +118,8 @@ std::string simVersion() { return std::string("orcade-sim ") + ORCADE_VERSION; }
 CommandLineVerdict parseSimOptions(const std::vector<std::string>& args, SimOptions& o, std::string& message) {
     CommandLine cl("orcade-sim");
     declareSimFlags(cl);
-    return cl.judge(args, [&] { return readSimOptions(cl, o); }, message);
+    return cl.judge(
+        args, [&] { return readSimOptions(cl, o); }, message);
 }
 
 } // namespace orc

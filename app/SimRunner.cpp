@@ -57,16 +57,20 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         });
         if (!store) {
             // The reason for the exit belongs with the exit, not only among the run's lines.
-            err << "orcade-sim: " << (reason.empty() ? "cannot open the preference store " + o.prefsFile : reason) << "\n";
+            err << "orcade-sim: " << (reason.empty() ? "cannot open the preference store " + o.prefsFile : reason)
+                << "\n";
             return 2;
         }
     } else {
         store = makeMemoryPrefStore();
     }
     for (const auto& [key, value] : o.prefWrites) {
-        if (auto i = std::get_if<int32_t>(&value)) store->setInt(key, *i);
-        else if (auto f = std::get_if<float>(&value)) store->setFloat(key, *f);
-        else store->setString(key, std::get<std::string>(value));
+        if (auto i = std::get_if<int32_t>(&value))
+            store->setInt(key, *i);
+        else if (auto f = std::get_if<float>(&value))
+            store->setFloat(key, *f);
+        else
+            store->setString(key, std::get<std::string>(value));
     }
 
     HeadlessPlatform platform;

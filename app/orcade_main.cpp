@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
     orc::Game game(std::move(options));
     if (int status = game.start()) return status;
     // The frame loop lives here, not in the engine: a browser build hands `tick` to its own.
-    while (game.tick()) {
-    }
+    while (game.tick()) {}
     return game.exitStatus();
 }

@@ -33,6 +33,7 @@
 // lifts (touchend), not when it lands; Emscripten's OpenAL tries once, on the first touchstart.
 // A phone may also hold the sound later (a call, another app). So every gesture that counts
 // resumes the sound whenever it is held.
+// clang-format off
 EM_JS(void, resumeSoundOnGestures, (), {
     var resume = function() {
         var contexts = (typeof AL !== "undefined" && AL.contexts) ? AL.contexts : {};
@@ -43,6 +44,7 @@ EM_JS(void, resumeSoundOnGestures, (), {
     };
     ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(e) { document.addEventListener(e, resume, true); });
 });
+// clang-format on
 
 namespace orc {
 namespace {
@@ -53,7 +55,9 @@ constexpr size_t kFrameSamples = 1200; ///< Frame times kept for the page's test
 /// Tells the page why the game cannot start (the page shows it in place of the canvas).
 void showProblem(const std::string& text) {
     std::cerr << "orcade: " << text << "\n";
+    // clang-format off
     EM_ASM({ if (window.orcadeProblem) window.orcadeProblem(UTF8ToString($0)); }, text.c_str());
+    // clang-format on
 }
 
 /// Everything the page runs. One lives for the page's whole life.
@@ -64,18 +68,18 @@ struct WebGame {
     std::unique_ptr<BrowserStorage> storage;
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<WebPlatform> platform;
-    std::unique_ptr<TextKit> text;             ///< The font and the glyph atlas of every text.
-    std::unique_ptr<RenderListBuilder> drawing;///< The scene as a render list.
-    RenderList list;                           ///< This frame's drawing: the scene, the joysticks, the adverts.
-    std::unique_ptr<AppSession> session;       ///< The runtime, its first scene and its adverts.
-    Runtime* rt = nullptr;                     ///< The session's runtime.
-    int frame = 0;                             ///< Frames run so far.
-    TouchRouter router;                        ///< Fingers, mouse and keys to pointer and joysticks.
-    double lastTick = 0.0;                     ///< Milliseconds (performance clock) of the last frame.
-    bool suspended = false;                    ///< Hidden: time and sound stand still.
-    bool finishFrames = false;                 ///< Each frame waits for its drawing (measuring only).
-    std::vector<double> workMs;                ///< Time spent in each recent frame callback.
-    std::vector<double> intervalMs;            ///< Time between recent frame callbacks.
+    std::unique_ptr<TextKit> text;              ///< The font and the glyph atlas of every text.
+    std::unique_ptr<RenderListBuilder> drawing; ///< The scene as a render list.
+    RenderList list;                            ///< This frame's drawing: the scene, the joysticks, the adverts.
+    std::unique_ptr<AppSession> session;        ///< The runtime, its first scene and its adverts.
+    Runtime* rt = nullptr;                      ///< The session's runtime.
+    int frame = 0;                              ///< Frames run so far.
+    TouchRouter router;                         ///< Fingers, mouse and keys to pointer and joysticks.
+    double lastTick = 0.0;                      ///< Milliseconds (performance clock) of the last frame.
+    bool suspended = false;                     ///< Hidden: time and sound stand still.
+    bool finishFrames = false;                  ///< Each frame waits for its drawing (measuring only).
+    std::vector<double> workMs;                 ///< Time spent in each recent frame callback.
+    std::vector<double> intervalMs;             ///< Time between recent frame callbacks.
 };
 
 WebGame* game = nullptr;
@@ -208,7 +212,9 @@ int start() {
         if (g.session->ads()) addAdverts(*g.session->ads(), *g.text, g.list);
         g.renderer->draw(g.list, g.text->atlas(), view, g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
     };
+    // clang-format off
     EM_ASM({ if (window.orcadeStarted) window.orcadeStarted(); });
+    // clang-format on
     return 0;
 }
 
@@ -270,10 +276,9 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_advert() {
     if (!card) return "null";
     const ViewRect& view = game->canvas->view();
     const AdRect& b = card->closeButton;
-    const Vec2 close = game->canvas->viewToPage(Vec2((b.x + b.w * 0.5f) * view.width, (b.y + b.h * 0.5f) * view.height));
-    Json j{{"kind", adKindName(card->kind)},
-           {"countdown", card->countdown},
-           {"closeVisible", card->closeVisible}};
+    const Vec2 close =
+        game->canvas->viewToPage(Vec2((b.x + b.w * 0.5f) * view.width, (b.y + b.h * 0.5f) * view.height));
+    Json j{{"kind", adKindName(card->kind)}, {"countdown", card->countdown}, {"closeVisible", card->closeVisible}};
     if (card->closeVisible) j["close"] = Json{{"x", close.x}, {"y", close.y}};
     hookText = j.dump();
     return hookText.c_str();

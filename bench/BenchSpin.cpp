@@ -6,7 +6,9 @@
 
 namespace orc::bench {
 
-void BenchSpin::declare(TypeBuilder<BenchSpin>& b) { b.field("speed", &BenchSpin::speed).field("bob", &BenchSpin::bob); }
+void BenchSpin::declare(TypeBuilder<BenchSpin>& b) {
+    b.field("speed", &BenchSpin::speed).field("bob", &BenchSpin::bob);
+}
 
 void BenchSpin::update() {
     Runtime& rt = runtime();

@@ -8,8 +8,8 @@ namespace orc::bench {
 /// Turns its object about the world y axis and bobs it up and down.
 class BenchSpin : public Behaviour {
 public:
-    float speed = 90.0f;   ///< Degrees per second.
-    float bob = 0.1f;      ///< Height of the bobbing, units.
+    float speed = 90.0f; ///< Degrees per second.
+    float bob = 0.1f;    ///< Height of the bobbing, units.
     static void declare(TypeBuilder<BenchSpin>& b);
 
     void update() override;

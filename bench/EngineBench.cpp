@@ -30,7 +30,9 @@ public:
         std::error_code ec;
         fs::remove_all(path_, ec);
     }
-    void scene(const std::string& name, const Json& doc) const { std::ofstream(path_ / "scenes" / (name + ".json")) << doc.dump(1); }
+    void scene(const std::string& name, const Json& doc) const {
+        std::ofstream(path_ / "scenes" / (name + ".json")) << doc.dump(1);
+    }
     std::string str() const { return path_.string(); }
 
 private:
@@ -54,18 +56,21 @@ Json levelScene(int groups, const std::string& behaviour = "BenchSpin") {
     for (int i = 0; i < groups; ++i) {
         Json children = Json::array();
         for (int k = 0; k < 3; ++k)
-            children.push_back({{"name", "part" + std::to_string(k)},
-                                {"position", vec3(0.3f * k, 0.5f, 0.0f)},
-                                {"rotation", vec3(0.0f, 30.0f * k, 0.0f)},
-                                {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", Json::array({0.8, 0.6, 0.1, 1})}},
-                                                            behaviourJson(behaviour, 45.0f + k)})}});
-        objects.push_back({{"name", i % 10 == 0 ? "key" : "coin"},
-                           {"tag", "bonus"},
-                           {"position", vec3(pos(gen), 0.0f, pos(gen))},
-                           {"components", Json::array({{{"type", "SphereCollider"}, {"radius", 0.4}, {"isTrigger", true}},
-                                                       {{"type", "MeshRenderer"}, {"mesh", "sphere"}},
-                                                       behaviourJson(behaviour, 90.0f)})},
-                           {"children", children}});
+            children.push_back(
+                {{"name", "part" + std::to_string(k)},
+                 {"position", vec3(0.3f * k, 0.5f, 0.0f)},
+                 {"rotation", vec3(0.0f, 30.0f * k, 0.0f)},
+                 {"components",
+                  Json::array({{{"type", "MeshRenderer"}, {"mesh", "cube"}, {"color", Json::array({0.8, 0.6, 0.1, 1})}},
+                               behaviourJson(behaviour, 45.0f + k)})}});
+        objects.push_back(
+            {{"name", i % 10 == 0 ? "key" : "coin"},
+             {"tag", "bonus"},
+             {"position", vec3(pos(gen), 0.0f, pos(gen))},
+             {"components", Json::array({{{"type", "SphereCollider"}, {"radius", 0.4}, {"isTrigger", true}},
+                                         {{"type", "MeshRenderer"}, {"mesh", "sphere"}},
+                                         behaviourJson(behaviour, 90.0f)})},
+             {"children", children}});
     }
     return {{"format", 1}, {"objects", objects}};
 }
@@ -157,9 +162,10 @@ Json triggerHeap(int n, bool listener) {
                            {"components", Json::array({{{"type", "BenchListener"}},
                                                        {{"type", "BoxCollider"}, {"size", vec3(0.6f, 1, 0.6f)}}})}});
     for (int i = 0; i < n; ++i)
-        objects.push_back({{"name", "Mine"},
-                           {"position", vec3(jitter(gen), 0.0f, jitter(gen))},
-                           {"components", Json::array({{{"type", "SphereCollider"}, {"radius", 0.6}, {"isTrigger", true}}})}});
+        objects.push_back(
+            {{"name", "Mine"},
+             {"position", vec3(jitter(gen), 0.0f, jitter(gen))},
+             {"components", Json::array({{{"type", "SphereCollider"}, {"radius", 0.6}, {"isTrigger", true}}})}});
     return {{"format", 1}, {"objects", objects}};
 }
 
@@ -224,8 +230,9 @@ const bool levelsRegistered = [] {
     std::vector<std::string> names = {"NewMenu", "1_mines", "2_laberint", "Survival1"};
     for (int i = 1; i <= 22; ++i) names.push_back(std::to_string(i));
     for (const std::string& n : names)
-        benchmark::RegisterBenchmark(("BM_LoadLevel/" + n).c_str(), [n](benchmark::State& s) { loadLevel(s, n); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_LoadLevel/" + n).c_str(), [n](benchmark::State& s) {
+            loadLevel(s, n);
+        })->Unit(benchmark::kMillisecond);
     return true;
 }();
 

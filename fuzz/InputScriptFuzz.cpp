@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     size_t played = 0;
     for (int frame : frames) {
         if (++played > kMaxFrames) break;
-        player.apply(runtime, frame, [](const std::string& error) { (void)orc::jsonLine(orc::Json{{"error", error}}); });
+        player.apply(runtime, frame, [](const std::string& error) {
+            (void)orc::jsonLine(orc::Json{{"error", error}});
+        });
         runtime.frame(1.0 / 60.0);
     }
     return 0;

@@ -37,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const char* prefabNames[] = {"A", "B", "C"};
     for (size_t i = 1; i <= 3; ++i) {
         const std::string file = std::string("prefabs/") + prefabNames[i - 1] + ".json";
-        if (i < pieces.size()) data().write(file, pieces[i]);
-        else std::filesystem::remove(data().path() / file);
+        if (i < pieces.size())
+            data().write(file, pieces[i]);
+        else
+            std::filesystem::remove(data().path() / file);
     }
 
     orc::RuntimeConfig config;

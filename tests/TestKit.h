@@ -240,8 +240,7 @@ struct Level {
     std::unique_ptr<Runtime> rt;
     std::vector<std::string> logLines;
 
-    Level(const std::vector<SceneFile>& scenes, const std::string& first, PrefStore* prefs = nullptr,
-          uint32_t seed = 1)
+    Level(const std::vector<SceneFile>& scenes, const std::string& first, PrefStore* prefs = nullptr, uint32_t seed = 1)
         : data(scenes) {
         RuntimeConfig cfg;
         cfg.dataDir = data.str();
@@ -282,7 +281,8 @@ class Sandbox {
 public:
     static constexpr double kDt = 1.0 / 60.0;
 
-    explicit Sandbox(const std::string& fixture, const Edits& edits = {}, uint32_t seed = 1, PrefStore* prefs = nullptr) {
+    explicit Sandbox(const std::string& fixture, const Edits& edits = {}, uint32_t seed = 1,
+                     PrefStore* prefs = nullptr) {
         data_.fixture("s", fixture, edits);
         RuntimeConfig cfg;
         cfg.dataDir = data_.str();
@@ -333,8 +333,8 @@ public:
 /// A sound card that remembers what was played and at which global volume.
 struct RecordingAudio : AudioDevice {
     struct Played {
-        std::string clip;   ///< What was played.
-        float master;       ///< The global volume when it started.
+        std::string clip; ///< What was played.
+        float master;     ///< The global volume when it started.
     };
     std::vector<Played> played;
     float master = 1.0f;
@@ -347,7 +347,8 @@ struct RecordingAudio : AudioDevice {
     void setMasterVolume(float v) override { master = v; }
     void setPaused(bool) override {}
     int count(const std::string& clip) const {
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const Played& p) { return p.clip == clip; }));
+        return static_cast<int>(
+            std::count_if(played.begin(), played.end(), [&](const Played& p) { return p.clip == clip; }));
     }
 };
 
@@ -403,7 +404,8 @@ struct MenuWorld {
     int count(const std::string& line) const { return countOf(log, line); }
     /// Log lines starting with `prefix`.
     int countPrefix(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
 
 private:
@@ -432,10 +434,10 @@ public:
 /// A runtime on an advert data folder with a house-ad service, stepped as orcade-sim steps it.
 struct AdWorld {
     AdDataDir data;
-    std::unique_ptr<HouseAdService> ads;   ///< Declared before the runtime: it outlives the adverts' holders.
+    std::unique_ptr<HouseAdService> ads; ///< Declared before the runtime: it outlives the adverts' holders.
     std::unique_ptr<Runtime> rt;
-    std::vector<std::string> shown;        ///< Kinds of advert shown, in order.
-    int rewards = 0;                       ///< Rewarded videos paid out.
+    std::vector<std::string> shown; ///< Kinds of advert shown, in order.
+    int rewards = 0;                ///< Rewarded videos paid out.
     std::vector<std::string> logLines;
 
     AdWorld(const std::map<std::string, std::string>& scenes, const std::string& first,

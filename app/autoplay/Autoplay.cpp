@@ -91,8 +91,10 @@ void Autoplay::decide(Runtime& rt) {
 
     // Walls hold the hero without a word: walking and getting nowhere, go round for a while.
     const float walked = glm::length(sight->hero - r.lastHero);
-    if (r.holding && r.expected > 0.2f && walked < 0.2f * r.expected) ++r.stuck;
-    else r.stuck = 0;
+    if (r.holding && r.expected > 0.2f && walked < 0.2f * r.expected)
+        ++r.stuck;
+    else
+        r.stuck = 0;
     r.lastHero = sight->hero;
     if (r.stuck >= 3 && r.detour == 0) {
         std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
@@ -122,7 +124,8 @@ void Autoplay::decide(Runtime& rt) {
         // A thumb is no protractor.
         std::normal_distribution<float> spread(0.0f, glm::radians(skill_.aimError));
         const float e = spread(rng_);
-        heading = {heading.x * std::cos(e) + heading.y * std::sin(e), -heading.x * std::sin(e) + heading.y * std::cos(e)};
+        heading = {heading.x * std::cos(e) + heading.y * std::sin(e),
+                   -heading.x * std::sin(e) + heading.y * std::cos(e)};
     }
     r.expected = way.walk ? sight->speed * rt.deltaTime() * static_cast<float>(skill_.decideEvery) : 0.0f;
     hold(rt, heading);

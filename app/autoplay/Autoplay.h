@@ -38,17 +38,17 @@ private:
         autoplay::Memory memory;
         autoplay::Goals goals;
         autoplay::RunReport report;
-        float acceptedAt = -1.0f;   ///< Game time the level first accepted a start touch.
-        bool touched = false;       ///< The start touch was made.
-        bool releaseTouch = false;  ///< The start touch lets go in this frame.
-        bool holding = false;       ///< The joystick is held.
-        Vec2 deflection{0.0f};      ///< How it is held.
-        int untilLook = 0;          ///< Frames to the next look.
-        int untilReplan = 0;        ///< Looks to the next choice of goal.
-        Vec2 lastHero{0.0f};        ///< Hero position at the last look.
-        float expected = 0.0f;      ///< How far he should have walked since.
-        int stuck = 0;              ///< Looks in a row that got him nowhere.
-        int detour = 0;             ///< Looks left walking round whatever holds him.
+        float acceptedAt = -1.0f;  ///< Game time the level first accepted a start touch.
+        bool touched = false;      ///< The start touch was made.
+        bool releaseTouch = false; ///< The start touch lets go in this frame.
+        bool holding = false;      ///< The joystick is held.
+        Vec2 deflection{0.0f};     ///< How it is held.
+        int untilLook = 0;         ///< Frames to the next look.
+        int untilReplan = 0;       ///< Looks to the next choice of goal.
+        Vec2 lastHero{0.0f};       ///< Hero position at the last look.
+        float expected = 0.0f;     ///< How far he should have walked since.
+        int stuck = 0;             ///< Looks in a row that got him nowhere.
+        int detour = 0;            ///< Looks left walking round whatever holds him.
         Vec2 detourWay{0.0f};
     };
 

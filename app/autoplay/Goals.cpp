@@ -19,9 +19,9 @@ constexpr float kLookFar = 12.0f;
 /// How much a pickup is worth, before the walk to it.
 float worth(const Pickup& p, const Skill& skill) {
     switch (p.kind) {
-        case Pickup::Kind::Key: return 3.0f;
-        case Pickup::Kind::Coin: return 1.0f * skill.coinGreed;
-        case Pickup::Kind::Bonus: return p.precious ? 2.5f : 0.8f * skill.coinGreed;
+    case Pickup::Kind::Key: return 3.0f;
+    case Pickup::Kind::Coin: return 1.0f * skill.coinGreed;
+    case Pickup::Kind::Bonus: return p.precious ? 2.5f : 0.8f * skill.coinGreed;
     }
     return 0.0f;
 }

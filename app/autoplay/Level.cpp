@@ -5,17 +5,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/Collider.h"
+#include "game/hazards/MonsterForYou.h"
+#include "game/hazards/OnMine.h"
+#include "game/hazards/OnMineBullet.h"
+#include "game/hazards/OnSplash.h"
+#include "game/hazards/OnStandartBullet.h"
 #include "game/hazards/Tower.h"
 #include "game/level/Control.h"
 #include "game/level/GameLogic.h"
 #include "game/level/GameMenu.h"
 #include "game/pickups/CoinsGenerator.h"
 #include "game/pickups/KeyGenerator.h"
-#include "game/hazards/MonsterForYou.h"
-#include "game/hazards/OnMine.h"
-#include "game/hazards/OnMineBullet.h"
-#include "game/hazards/OnSplash.h"
-#include "game/hazards/OnStandartBullet.h"
 
 namespace orc::autoplay {
 

@@ -23,18 +23,18 @@ namespace orc::autoplay {
 struct Level {
     ObjectRef hero;
     Ref<Control> control;
-    Ref<GameMenu> hub;              ///< The level hub on the main camera.
-    Ref<GameLogic> schedule;        ///< Holds the level until a touch; none in a bare scene.
-    Ref<Joystick> stick;            ///< The joystick kept for play.
-    ObjectRef movePointer;          ///< The frame the stick's deflection is read in.
+    Ref<GameMenu> hub;               ///< The level hub on the main camera.
+    Ref<GameLogic> schedule;         ///< Holds the level until a touch; none in a bare scene.
+    Ref<Joystick> stick;             ///< The joystick kept for play.
+    ObjectRef movePointer;           ///< The frame the stick's deflection is read in.
     std::vector<ObjectRef> spawners; ///< Objects whose children are the coins and keys.
     std::vector<Ref<Tower>> towers;
-    std::vector<float> towerReach;  ///< Per tower: how near its shot is deadly as it leaves (0: harmless).
-    std::vector<ObjectRef> laidMines; ///< Mines the level itself lays out, below other objects.
-    std::vector<Vec2> exits;        ///< Where touching ends the run: the gate's trigger.
+    std::vector<float> towerReach;       ///< Per tower: how near its shot is deadly as it leaves (0: harmless).
+    std::vector<ObjectRef> laidMines;    ///< Mines the level itself lays out, below other objects.
+    std::vector<Vec2> exits;             ///< Where touching ends the run: the gate's trigger.
     Vec2 arenaMin{0.0f}, arenaMax{0.0f}; ///< What the floor plan covers: the floor and a margin.
     Vec2 floorMin{0.0f}, floorMax{0.0f}; ///< The floor (the largest ground), or a patch round the hero.
-    bool floor = false;             ///< The scene has a ground to walk on.
+    bool floor = false;                  ///< The scene has a ground to walk on.
     NavGrid grid;
 
     /// True for a level (a hero with his controls and a hub), false for a menu or a bare scene.

@@ -57,8 +57,10 @@ NavGrid::NavGrid(const std::vector<Footprint>& solids, Vec2 min, Vec2 max, float
         blocked_[k] = clearance_[k] < room;
     }
     // A closed rim: ways never step off the grid.
-    for (int i = 0; i < nx_; ++i) blocked_[static_cast<size_t>(i)] = blocked_[static_cast<size_t>((nz_ - 1) * nx_ + i)] = 1;
-    for (int j = 0; j < nz_; ++j) blocked_[static_cast<size_t>(j * nx_)] = blocked_[static_cast<size_t>(j * nx_ + nx_ - 1)] = 1;
+    for (int i = 0; i < nx_; ++i)
+        blocked_[static_cast<size_t>(i)] = blocked_[static_cast<size_t>((nz_ - 1) * nx_ + i)] = 1;
+    for (int j = 0; j < nz_; ++j)
+        blocked_[static_cast<size_t>(j * nx_)] = blocked_[static_cast<size_t>(j * nx_ + nx_ - 1)] = 1;
     // The solids stand still: which steps lead on from a cell is worked out once, not at every
     // step of every search. A step goes to an open cell, and a diagonal one cuts no corner
     // round a solid (both cells beside it are open).

@@ -11,10 +11,10 @@ namespace orc::autoplay {
 
 /// The ground footprint of a solid collider: a box turned about the vertical.
 struct Footprint {
-    Vec2 centre{0.0f};  ///< World (x, z).
-    Vec2 half{0.0f};    ///< Half extents along its own axes.
-    Vec2 axisX{1, 0};   ///< Its own x axis on the ground (unit).
-    Vec2 axisZ{0, 1};   ///< Its own z axis on the ground (unit).
+    Vec2 centre{0.0f}; ///< World (x, z).
+    Vec2 half{0.0f};   ///< Half extents along its own axes.
+    Vec2 axisX{1, 0};  ///< Its own x axis on the ground (unit).
+    Vec2 axisZ{0, 1};  ///< Its own z axis on the ground (unit).
 };
 
 /// Walking distance in fifths of a cell; unreachable cells read `kFar`.

@@ -20,7 +20,8 @@ std::optional<Json> RunReport::afterFrame(const Level& level) {
     if (reported_ || !hub) return std::nullopt;
     if (hub->keys < kWonKeys) keys_ = hub->keys;
     // The last key and the win mark come in the same frame: the run had the keys it needed.
-    else keys_ = std::max(keys_, hub->KeysNeed);
+    else
+        keys_ = std::max(keys_, hub->KeysNeed);
     coins_ = hub->coins;
     time_ = hub->TIME;
     if (hub->timer2 < kFinishedMark) return std::nullopt;

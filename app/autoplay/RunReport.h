@@ -15,9 +15,9 @@ public:
 
 private:
     bool reported_ = false;
-    int32_t keys_ = 0;   ///< Keys collected, as last seen before the win sets its mark.
-    int32_t coins_ = 0;  ///< Coins collected, as last seen.
-    float time_ = 0.0f;  ///< Play time, as last seen.
+    int32_t keys_ = 0;  ///< Keys collected, as last seen before the win sets its mark.
+    int32_t coins_ = 0; ///< Coins collected, as last seen.
+    float time_ = 0.0f; ///< Play time, as last seen.
 };
 
 } // namespace orc::autoplay

@@ -78,8 +78,8 @@ float shotLife(const NavGrid& grid, const std::vector<Vec2>& sunk, Vec2 at, Vec2
     for (float d = 0.0f; d < 24.0f; d += step) {
         const Vec2 p = at + dir * d;
         const bool solid = grid.solidAt(p) && std::none_of(sunk.begin(), sunk.end(), [&](Vec2 t) {
-            return std::abs(p.x - t.x) < 0.6f && std::abs(p.y - t.y) < 0.6f;
-        });
+                               return std::abs(p.x - t.x) < 0.6f && std::abs(p.y - t.y) < 0.6f;
+                           });
         if (solid) {
             if (firstSink < 0.0f) firstSink = d;
             over += step;
@@ -156,7 +156,8 @@ void addLaser(Sight& s, const Object& o, const OnLaser& l) {
             beam.grow = scale > 1e-3f ? beam.length / scale * kBeamGrowth : 0.0f;
             beam.halfWidth = std::max(b.half.x, b.half.y) * 1.3f;
             // Burning already: the beam runs from where its box starts.
-            if (l.timer < 0.0f) beam.origin = ground(b.center) - Vec2(std::sin(beam.heading), std::cos(beam.heading)) * b.half.z;
+            if (l.timer < 0.0f)
+                beam.origin = ground(b.center) - Vec2(std::sin(beam.heading), std::cos(beam.heading)) * b.half.z;
         }
     s.threats.beams.push_back(beam);
 }
@@ -170,8 +171,7 @@ bool Memory::noticed(const Object& o, float now, float reaction) {
 }
 
 void Memory::prune() {
-    for (auto it = seen_.begin(); it != seen_.end();)
-        it = it->first.expired() ? seen_.erase(it) : std::next(it);
+    for (auto it = seen_.begin(); it != seen_.end();) it = it->first.expired() ? seen_.erase(it) : std::next(it);
 }
 
 std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon) {
@@ -245,7 +245,8 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
             const Vec3 p = o.transform().position();
             const OnCoin* life = o.get<OnCoin>();
             if (p.y > kOutOfPlay && (!life || life->enabled()))
-                s.pickups.push_back({o.name == "key" ? Pickup::Kind::Key : Pickup::Kind::Coin, ground(p), life ? life->timer : 1e9f, false});
+                s.pickups.push_back({o.name == "key" ? Pickup::Kind::Key : Pickup::Kind::Coin, ground(p),
+                                     life ? life->timer : 1e9f, false});
         } else if (o.tag == "bullet" || (!o.children().empty() && o.children()[0]->tag == "bullet")) {
             // Something harmful the bot has no model of (a shell that has just burst): keep off it.
             const Object* harm = o.tag == "bullet" ? &o : o.children()[0].get();
@@ -278,7 +279,8 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
     // Towers that fire, rise, or are next to be woken: being close as a shot leaves is deadly.
     const GameLogic* logic = level.schedule.get();
     const Object* next = nullptr;
-    if (logic && logic->START && logic->enabled() && logic->step >= 0 && logic->step < static_cast<int32_t>(logic->TowerDelay.size())) {
+    if (logic && logic->START && logic->enabled() && logic->step >= 0 &&
+        logic->step < static_cast<int32_t>(logic->TowerDelay.size())) {
         const int32_t k = GameLogic::entryIndex(logic->TowerDelay[static_cast<size_t>(logic->step)]);
         if (k >= 0 && k < static_cast<int32_t>(logic->Tower.size())) next = logic->Tower[static_cast<size_t>(k)].get();
     }
@@ -288,9 +290,12 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
         const Object& o = *tower->object();
         const Vec3 p = o.transform().position();
         float fires = -1.0f; // seconds to its next shot
-        if (tower->active == 2) fires = tower->timer;
-        else if (tower->active == 1) fires = std::max(0.0f, -p.y / 3.0f);
-        else if (&o == next) fires = std::max(0.0f, logic->timer) + std::max(0.0f, -p.y / 3.0f);
+        if (tower->active == 2)
+            fires = tower->timer;
+        else if (tower->active == 1)
+            fires = std::max(0.0f, -p.y / 3.0f);
+        else if (&o == next)
+            fires = std::max(0.0f, logic->timer) + std::max(0.0f, -p.y / 3.0f);
         if (fires < 0.0f) continue;
         s.towers.push_back(ground(p));
         const float reach = level.towerReach[i];

@@ -22,11 +22,11 @@ struct Pickup {
 /// The level at one moment.
 struct Sight {
     Vec2 hero{0.0f};
-    float speed = 4.0f;      ///< The hero's walking speed now (slowed, running).
-    bool safe = false;       ///< Invulnerable for longer than the bot looks ahead.
+    float speed = 4.0f; ///< The hero's walking speed now (slowed, running).
+    bool safe = false;  ///< Invulnerable for longer than the bot looks ahead.
     std::vector<Pickup> pickups;
     Threats threats;
-    std::vector<Vec2> mines; ///< Lying mines and where shells will lay them.
+    std::vector<Vec2> mines;  ///< Lying mines and where shells will lay them.
     std::vector<Vec2> towers; ///< Towers that are firing.
 };
 

@@ -95,7 +95,8 @@ Way chooseWay(Vec2 hero, float speed, const Threats& threats, const Ground& g, c
         if (room < 1.2f) penalty += (1.2f - room) * 1.5f;
         float progress = 0.0f;
         if (here >= 0.0f) progress = here - nearest;
-        const float score = progress * kProgressWeight - harm * kHarmWeight - worst * kWorstWeight - penalty - (walk ? 0.0f : 0.2f);
+        const float score =
+            progress * kProgressWeight - harm * kHarmWeight - worst * kWorstWeight - penalty - (walk ? 0.0f : 0.2f);
         if (score > bestScore) {
             bestScore = score;
             best = Way{walk, heading, worst};

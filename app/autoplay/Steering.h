@@ -11,18 +11,18 @@ namespace orc::autoplay {
 
 /// What the choice weighs besides the hazards.
 struct Ground {
-    const NavGrid* grid = nullptr;       ///< The floor plan; none: an open floor.
-    const Distances* toGoal = nullptr;   ///< Walking distances to the goal; none: no goal.
+    const NavGrid* grid = nullptr;        ///< The floor plan; none: an open floor.
+    const Distances* toGoal = nullptr;    ///< Walking distances to the goal; none: no goal.
     Vec2 floorMin{-1e6f}, floorMax{1e6f}; ///< The floor's edges (corners are traps).
-    std::vector<Vec2> keepOff;           ///< Spots never to touch (the exit).
-    std::vector<Vec2> towers;            ///< Firing towers: their shots start close by.
+    std::vector<Vec2> keepOff;            ///< Spots never to touch (the exit).
+    std::vector<Vec2> towers;             ///< Firing towers: their shots start close by.
 };
 
 /// The chosen way: a unit heading on the ground, or standing still.
 struct Way {
     bool walk = false;
     Vec2 heading{0.0f};
-    float harm = 0.0f;   ///< Harm met on the way (0: clear).
+    float harm = 0.0f; ///< Harm met on the way (0: clear).
 };
 
 /// The heading whose walk over the skill's horizon meets the least harm and gets nearest the goal.

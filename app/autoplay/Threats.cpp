@@ -56,22 +56,25 @@ Threats Threats::nearest(Vec2 hero, size_t count) const {
     // (distance, kind, index), nearest first; ties keep the order they were seen in.
     std::vector<std::tuple<float, int, size_t>> all;
     for (size_t i = 0; i < shots.size(); ++i) all.emplace_back(glm::length(shots[i].at - hero) - shots[i].radius, 0, i);
-    for (size_t i = 0; i < blasts.size(); ++i) all.emplace_back(glm::length(blasts[i].at - hero) - blasts[i].radius, 1, i);
+    for (size_t i = 0; i < blasts.size(); ++i)
+        all.emplace_back(glm::length(blasts[i].at - hero) - blasts[i].radius, 1, i);
     for (size_t i = 0; i < beams.size(); ++i) {
         const Beam& b = beams[i];
         const Vec2 end = b.origin + Vec2(std::sin(b.heading), std::cos(b.heading)) * b.length;
         all.emplace_back(segmentDistance(hero, b.origin, end), 2, i);
     }
-    for (size_t i = 0; i < chasers.size(); ++i) all.emplace_back(glm::length(chasers[i].at - hero) - chasers[i].radius, 3, i);
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    for (size_t i = 0; i < chasers.size(); ++i)
+        all.emplace_back(glm::length(chasers[i].at - hero) - chasers[i].radius, 3, i);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     Threats out;
     for (size_t k = 0; k < all.size() && k < count; ++k) {
         const size_t i = std::get<2>(all[k]);
         switch (std::get<1>(all[k])) {
-            case 0: out.shots.push_back(shots[i]); break;
-            case 1: out.blasts.push_back(blasts[i]); break;
-            case 2: out.beams.push_back(beams[i]); break;
-            default: out.chasers.push_back(chasers[i]); break;
+        case 0: out.shots.push_back(shots[i]); break;
+        case 1: out.blasts.push_back(blasts[i]); break;
+        case 2: out.beams.push_back(beams[i]); break;
+        default: out.chasers.push_back(chasers[i]); break;
         }
     }
     return out;

@@ -19,26 +19,26 @@ struct Shot {
 struct Blast {
     Vec2 at{0.0f};
     float radius = 1.2f;
-    float from = 0.0f;   ///< Seconds from now when it starts to kill (0: already).
-    float to = 1e9f;     ///< Seconds from now when it stops.
+    float from = 0.0f; ///< Seconds from now when it starts to kill (0: already).
+    float to = 1e9f;   ///< Seconds from now when it stops.
 };
 
 /// A laser: a line from its lens that aims, then burns while it grows and sweeps.
 struct Beam {
     Vec2 origin{0.0f};
-    float heading = 0.0f;   ///< Radians about the vertical now (0 along +z, growing toward +x).
-    float sweep = 0.0f;     ///< Radians per second the heading turns while it burns.
-    float from = 0.0f;      ///< Seconds from now when it burns.
-    float to = 3.0f;        ///< Seconds from now when it is gone.
-    float length = 7.0f;    ///< Length when it starts to burn (or now, once burning).
-    float grow = 2.1f;      ///< Units per second it lengthens while burning.
+    float heading = 0.0f; ///< Radians about the vertical now (0 along +z, growing toward +x).
+    float sweep = 0.0f;   ///< Radians per second the heading turns while it burns.
+    float from = 0.0f;    ///< Seconds from now when it burns.
+    float to = 3.0f;      ///< Seconds from now when it is gone.
+    float length = 7.0f;  ///< Length when it starts to burn (or now, once burning).
+    float grow = 2.1f;    ///< Units per second it lengthens while burning.
     float halfWidth = 0.25f;
 };
 
 /// A chasing monster: walks its bearing, then takes a fresh one on the hero.
 struct Chaser {
     Vec2 at{0.0f};
-    Vec2 heading{0, 1};  ///< Unit direction of its walk.
+    Vec2 heading{0, 1}; ///< Unit direction of its walk.
     float speed = 1.4f;
     float turnIn = 2.0f; ///< Seconds to its next bearing.
     float radius = 0.5f;

@@ -16,8 +16,8 @@
 #include <ctime>
 #include <execinfo.h>
 #include <new>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/AppSession.h"
@@ -88,16 +88,26 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--autoplay") {
             o.autoplay = "skilled";
             if (i + 1 < argc && orc::autoplay::skillNamed(argv[i + 1])) o.autoplay = argv[++i];
-        } else if (!(v = value())) return false;
-        else if (a == "--scene") o.scene = v;
-        else if (a == "--data") o.data = v;
-        else if (a == "--input") o.input = v;
-        else if (a == "--frames") o.frames = std::atol(v);
-        else if (a == "--dt") o.dt = std::atof(v);
-        else if (a == "--every") o.every = std::max(1L, std::atol(v));
-        else if (a == "--seed") o.seed = static_cast<uint32_t>(std::atol(v));
-        else if (a == "--where") o.where = std::atol(v);
-        else return false;
+        } else if (!(v = value()))
+            return false;
+        else if (a == "--scene")
+            o.scene = v;
+        else if (a == "--data")
+            o.data = v;
+        else if (a == "--input")
+            o.input = v;
+        else if (a == "--frames")
+            o.frames = std::atol(v);
+        else if (a == "--dt")
+            o.dt = std::atof(v);
+        else if (a == "--every")
+            o.every = std::max(1L, std::atol(v));
+        else if (a == "--seed")
+            o.seed = static_cast<uint32_t>(std::atol(v));
+        else if (a == "--where")
+            o.where = std::atol(v);
+        else
+            return false;
     }
     return !o.scene.empty();
 }

@@ -7,10 +7,10 @@
 namespace orc {
 
 /// How a handle field of an advert type is read, dumped and copied.
-template <class H>
-struct AdHandleCodec {
+template <class H> struct AdHandleCodec {
     static void load(std::shared_ptr<H>& v, const Json& j, LoadContext&) {
-        if (!j.is_null()) throw FieldError("an advert handle is made by the game; only null may be given, got " + j.dump());
+        if (!j.is_null())
+            throw FieldError("an advert handle is made by the game; only null may be given, got " + j.dump());
         v.reset();
     }
     static Json save(const std::shared_ptr<H>& v) { return v ? Json(v->state()) : Json(nullptr); }

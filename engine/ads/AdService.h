@@ -63,9 +63,9 @@ public:
     virtual std::string state() const = 0;
 };
 
-using InterstitialHandle = std::shared_ptr<Interstitial>; ///< Dropping it drops the advert.
+using InterstitialHandle = std::shared_ptr<Interstitial>;   ///< Dropping it drops the advert.
 using RewardedVideoHandle = std::shared_ptr<RewardedVideo>; ///< The service keeps its single one.
-using BannerHandle = std::shared_ptr<Banner>; ///< A banner shown stays up while the service keeps it.
+using BannerHandle = std::shared_ptr<Banner>;               ///< A banner shown stays up while the service keeps it.
 /// Runs when a rewarded video pays out: the video that paid, and its reward.
 using RewardHandler = std::function<void(RewardedVideo& sender, const AdReward& reward)>;
 

@@ -36,9 +36,9 @@ struct HouseAdLoad {
 
 const char* adKindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Rewarded: return "rewarded";
-        case AdKind::Banner: return "banner";
+    case AdKind::Interstitial: return "interstitial";
+    case AdKind::Rewarded: return "rewarded";
+    case AdKind::Banner: return "banner";
     }
     return "interstitial";
 }
@@ -47,7 +47,7 @@ const char* adKindName(AdKind kind) {
 struct HouseAdService::HouseInterstitial : Interstitial {
     explicit HouseInterstitial(std::shared_ptr<const std::function<double()>> c) : clock(std::move(c)) {}
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
-    HouseAdLoad load;                                            ///< Its load.
+    HouseAdLoad load;                                     ///< Its load.
     bool shown = false;                                   ///< Used up.
     /// Loaded and not yet shown.
     bool loaded() const { return !shown && load.done((*clock)()); }
@@ -58,7 +58,7 @@ struct HouseAdService::HouseInterstitial : Interstitial {
 struct HouseAdService::HouseRewardedVideo : RewardedVideo {
     explicit HouseRewardedVideo(std::shared_ptr<const std::function<double()>> c) : clock(std::move(c)) {}
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
-    HouseAdLoad load;                                            ///< The video being loaded, if any.
+    HouseAdLoad load;                                     ///< The video being loaded, if any.
     /// A video is ready to show.
     bool loaded() const { return load.done((*clock)()); }
     std::string state() const override { return load.word((*clock)(), "idle"); }
@@ -68,7 +68,7 @@ struct HouseAdService::HouseRewardedVideo : RewardedVideo {
 struct HouseAdService::HouseBanner : Banner {
     explicit HouseBanner(std::shared_ptr<const std::function<double()>> c) : clock(std::move(c)) {}
     std::shared_ptr<const std::function<double()>> clock; ///< The service's clock.
-    HouseAdLoad load;                                            ///< Its load.
+    HouseAdLoad load;                                     ///< Its load.
     bool wanted = false;                                  ///< Asked to show.
     bool announced = false;                               ///< Reported as shown.
     /// On screen.

@@ -47,10 +47,10 @@ struct AdCard {
 
 /// The words on the house cards; the game sets them in its own language.
 struct HouseAdTexts {
-    std::string title = "Advert";                        ///< Every card's and the banner's title.
-    std::string interstitial = "Thanks for playing!";    ///< Interstitial card line.
-    std::string rewarded = "Your reward is on its way";  ///< Rewarded card line while counting down.
-    std::string paid = "Reward received";                ///< Rewarded card line once paid.
+    std::string title = "Advert";                       ///< Every card's and the banner's title.
+    std::string interstitial = "Thanks for playing!";   ///< Interstitial card line.
+    std::string rewarded = "Your reward is on its way"; ///< Rewarded card line while counting down.
+    std::string paid = "Reward received";               ///< Rewarded card line once paid.
 };
 
 /// House adverts behind the advertising service interface.
@@ -69,9 +69,9 @@ public:
     HouseAdService(std::function<double()> realClock, bool headless);
     ~HouseAdService() override;
 
-    HouseAdTexts texts;                 ///< What the cards say.
+    HouseAdTexts texts;                  ///< What the cards say.
     std::function<void(AdKind)> onShown; ///< An advert came on screen.
-    std::function<void()> onRewardPaid; ///< A rewarded video paid out (after its handlers ran).
+    std::function<void()> onRewardPaid;  ///< A rewarded video paid out (after its handlers ran).
 
     void initialize(const std::string& appId) override;
     InterstitialHandle newInterstitial(const std::string& unitId) override;

@@ -29,7 +29,6 @@ Object* descendantByPath(Object* root, std::string_view path) {
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
         if (path.empty()) break; // "a/" names "a", as reading names up to each "/" does
-
     }
     return cur;
 }
@@ -65,7 +64,8 @@ void FieldCodec<AnimClip>::load(AnimClip& v, const Json& j, LoadContext&) {
                     track.keys.push_back(key);
                 }
             }
-            std::sort(track.keys.begin(), track.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.t < b.t; });
+            std::sort(track.keys.begin(), track.keys.end(),
+                      [](const AnimKey& a, const AnimKey& b) { return a.t < b.t; });
             v.tracks.push_back(std::move(track));
         }
     }

@@ -10,24 +10,24 @@ namespace orc {
 
 /// One key of a track: the local placement of the target at time `t`.
 struct AnimKey {
-    float t = 0.0f;                  ///< Seconds from the clip's start.
-    std::optional<Vec3> position;    ///< Local position, if keyed.
-    std::optional<Vec3> rotation;    ///< Local Euler angles in degrees, if keyed.
-    std::optional<Vec3> scale;       ///< Local scale, if keyed.
+    float t = 0.0f;               ///< Seconds from the clip's start.
+    std::optional<Vec3> position; ///< Local position, if keyed.
+    std::optional<Vec3> rotation; ///< Local Euler angles in degrees, if keyed.
+    std::optional<Vec3> scale;    ///< Local scale, if keyed.
 };
 
 /// The keys of one object below the player, found by a path of names ("" for the player's own object).
 struct AnimTrack {
-    std::string path;                ///< Names joined by "/", from the player's object down.
-    std::vector<AnimKey> keys;       ///< In time order.
+    std::string path;          ///< Names joined by "/", from the player's object down.
+    std::vector<AnimKey> keys; ///< In time order.
 };
 
 /// A named clip.
 struct AnimClip {
-    std::string name;                ///< Played by this name.
-    float length = 1.0f;             ///< Seconds.
-    bool loop = true;                ///< Starts again at its end; else holds its last pose.
-    std::vector<AnimTrack> tracks;   ///< What moves.
+    std::string name;              ///< Played by this name.
+    float length = 1.0f;           ///< Seconds.
+    bool loop = true;              ///< Starts again at its end; else holds its last pose.
+    std::vector<AnimTrack> tracks; ///< What moves.
 };
 
 template <> struct FieldCodec<AnimClip> {
@@ -39,10 +39,10 @@ template <> struct FieldCodec<AnimClip> {
 /// Plays one clip at a time.
 class Animation : public Behaviour {
 public:
-    std::vector<AnimClip> clips;     ///< Every clip this player knows.
-    std::string playing;             ///< Clip playing now ("" for none); set in a scene, it plays from the start.
-    float speed = 1.0f;              ///< Playback speed of every clip.
-    float clipTime = 0.0f;           ///< Seconds into the playing clip.
+    std::vector<AnimClip> clips; ///< Every clip this player knows.
+    std::string playing;         ///< Clip playing now ("" for none); set in a scene, it plays from the start.
+    float speed = 1.0f;          ///< Playback speed of every clip.
+    float clipTime = 0.0f;       ///< Seconds into the playing clip.
     static void declare(TypeBuilder<Animation>& b);
 
     void update() override;

@@ -43,9 +43,12 @@ Json dumpWorld(Runtime& rt, const std::vector<std::string>& only) {
     }
     Json prefs = Json::object();
     for (auto& [k, v] : rt.prefs().all()) {
-        if (auto i = std::get_if<int32_t>(&v)) prefs[k] = *i;
-        else if (auto f = std::get_if<float>(&v)) prefs[k] = shortFloat(*f);
-        else prefs[k] = std::get<std::string>(v);
+        if (auto i = std::get_if<int32_t>(&v))
+            prefs[k] = *i;
+        else if (auto f = std::get_if<float>(&v))
+            prefs[k] = shortFloat(*f);
+        else
+            prefs[k] = std::get<std::string>(v);
     }
     return {{"scene", rt.sceneName()},
             {"time", shortFloat(rt.time())},

@@ -48,8 +48,10 @@ std::optional<std::pair<size_t, size_t>> nestsTooDeep(const std::string& text, i
             column = 0;
         }
         if (inString) {
-            if (c == '\\') ++i, ++column;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i, ++column;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -87,8 +89,8 @@ std::variant<Json, std::string> parseDocument(const std::string& text, const std
             if (at != std::string::npos) {
                 const auto lineStart = text.rfind('\n', at);
                 const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
-                place = "line " + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n')) +
-                        ", column " + std::to_string(column) + ": ";
+                place = "line " + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n')) + ", column " +
+                        std::to_string(column) + ": ";
             }
         }
         return label + ": " + place + quote(what, 400);
@@ -169,7 +171,8 @@ public:
                 if (c->type().validate) {
                     std::vector<std::string> found;
                     c->type().validate(*c, ctx, found);
-                    for (auto& f : found) validateProblems.push_back(label + ": " + o->path() + ": " + c->typeName() + ": " + f);
+                    for (auto& f : found)
+                        validateProblems.push_back(label + ": " + o->path() + ": " + c->typeName() + ": " + f);
                 }
     }
 
@@ -210,7 +213,8 @@ private:
             auto parsed = parseDocument(text, path);
             if (auto message = std::get_if<std::string>(&parsed)) throw LoadError{*message};
             Json& doc = std::get<Json>(parsed);
-            if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
+            if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() ||
+                doc["objects"].size() != 1)
                 fail(path, "objects", "a prefab holds exactly one object");
             kept = {text, std::make_shared<const Json>(std::move(doc))};
         }
@@ -239,14 +243,15 @@ private:
             if (j.contains("id")) registerId(j["id"], obj.get(), label, where, scope);
             return obj;
         }
-        static const std::set<std::string> known = {"name", "id", "tag", "layer", "active", "position", "rotation",
-                                                     "scale", "components", "children", "comment"};
+        static const std::set<std::string> known = {"name",     "id",    "tag",        "layer",    "active", "position",
+                                                    "rotation", "scale", "components", "children", "comment"};
         for (auto& [k, v] : j.items())
             if (!known.count(k)) fail(label, where, "unknown key \"" + k + "\"");
         if (!j.contains("name") || !j["name"].is_string()) fail(label, where, "every object needs a \"name\" text");
         if (++objectCount_ > kMaxObjects)
-            fail(label, where, "the load would make more than " + std::to_string(kMaxObjects) +
-                                   " objects (prefabs that include each other too often?)");
+            fail(label, where,
+                 "the load would make more than " + std::to_string(kMaxObjects) +
+                     " objects (prefabs that include each other too often?)");
         int depth = 1;
         for (Object* p = parent; p; p = p->parent_) ++depth;
         if (depth > kMaxObjectDepth)
@@ -262,7 +267,8 @@ private:
             const Json& layer = j["layer"];
             // Read at full width: a narrower read would take 4294967297 for 1.
             const bool inRange = layer.is_number_unsigned() ? layer.get<uint64_t>() <= 31
-                                 : layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() <= 31;
+                                                            : layer.is_number_integer() && layer.get<int64_t>() >= 0 &&
+                                                                  layer.get<int64_t>() <= 31;
             if (!inRange) fail(label, where + ".layer", "expected a whole number 0..31, got " + quote(layer.dump()));
             obj->layer = static_cast<int>(layer.get<int64_t>());
         }
@@ -270,8 +276,10 @@ private:
             if (!j["active"].is_boolean()) fail(label, where + ".active", "expected true or false");
             obj->active_ = j["active"].get<bool>();
         }
-        if (j.contains("position")) obj->transform().setLocalPosition(readVec3(j["position"], label, where + ".position"));
-        if (j.contains("rotation")) obj->transform().setLocalEulerAngles(readVec3(j["rotation"], label, where + ".rotation"));
+        if (j.contains("position"))
+            obj->transform().setLocalPosition(readVec3(j["position"], label, where + ".position"));
+        if (j.contains("rotation"))
+            obj->transform().setLocalEulerAngles(readVec3(j["rotation"], label, where + ".rotation"));
         if (j.contains("scale")) obj->transform().setLocalScale(readVec3(j["scale"], label, where + ".scale"));
         if (j.contains("components")) {
             const Json& cs = j["components"];
@@ -340,7 +348,7 @@ private:
     Runtime& rt_;
     std::string dataDir_;
     int prefabDepth_ = 0;
-    size_t objectCount_ = 0;              ///< Objects made so far in this load.
+    size_t objectCount_ = 0;                                     ///< Objects made so far in this load.
     std::map<std::string, std::shared_ptr<const Json>> prefabs_; ///< Prefab files read in this load, by name.
 };
 

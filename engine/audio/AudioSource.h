@@ -9,9 +9,9 @@ namespace orc {
 /// Plays one clip through the runtime's audio device.
 class AudioSource : public Behaviour {
 public:
-    std::string clip;        ///< Sound name, one of the recipes in the synthesiser's book.
-    float volume = 1.0f;     ///< 0..1, before the global volume.
-    bool loop = false;       ///< Plays again at its end.
+    std::string clip;         ///< Sound name, one of the recipes in the synthesiser's book.
+    float volume = 1.0f;      ///< 0..1, before the global volume.
+    bool loop = false;        ///< Plays again at its end.
     bool playOnAwake = false; ///< Starts by itself before its first frame.
     static void declare(TypeBuilder<AudioSource>& b);
 

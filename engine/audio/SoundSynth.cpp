@@ -35,8 +35,10 @@ void Mix::tone(float start, float length, float f0, float f1, float amp, float d
         const float f = f0 + (f1 - f0) * (t / length);
         phase += kTau * f / kSynthRate;
         float v = std::sin(phase);
-        if (shape == 1) v = std::tanh(3.0f * v);
-        else if (shape == 2) v = 2.0f / 3.14159265f * std::asin(v);
+        if (shape == 1)
+            v = std::tanh(3.0f * v);
+        else if (shape == 2)
+            v = 2.0f / 3.14159265f * std::asin(v);
         const float attack = std::min(1.0f, t / 0.005f);
         const float release = std::min(1.0f, (length - t) / 0.01f); // no click at the end
         const float env = attack * release * std::exp(-decay * t);

@@ -42,9 +42,9 @@ const std::vector<std::string>& synthClipNames();
 std::vector<int16_t> synthesizeClip(const std::string& name);
 
 /// Registers `Recipe` (a function returning the samples) under the sound name `Name`.
-#define ORC_SOUND(Recipe, Name)                                                                    \
-    namespace {                                                                                    \
-    [[maybe_unused]] const bool orcSound_##Recipe = ::orc::addSoundRecipe(Name, &Recipe);          \
+#define ORC_SOUND(Recipe, Name)                                                                                        \
+    namespace {                                                                                                        \
+    [[maybe_unused]] const bool orcSound_##Recipe = ::orc::addSoundRecipe(Name, &Recipe);                              \
     }
 
 } // namespace orc

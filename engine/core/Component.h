@@ -48,10 +48,10 @@ private:
     friend class ObjectTree;
     friend class ComponentRegistry;
     friend class SceneBuilder;
-    Object* object_ = nullptr;        ///< Owner; set when attached.
-    const TypeInfo* type_ = nullptr;  ///< Set by the registry when made.
-    bool enabled_ = true;             ///< Disabled components take no steps and touch nothing.
-    bool removing_ = false;           ///< Removal due at the end of this frame.
+    Object* object_ = nullptr;       ///< Owner; set when attached.
+    const TypeInfo* type_ = nullptr; ///< Set by the registry when made.
+    bool enabled_ = true;            ///< Disabled components take no steps and touch nothing.
+    bool removing_ = false;          ///< Removal due at the end of this frame.
 };
 
 } // namespace orc

@@ -26,7 +26,6 @@ float wrapDegrees(float degrees) {
     // Values a hair below 360 read back as 360 after rounding; report them as 0.
     if (a > 359.9999f) a = 0.0f;
     return a + 0.0f; // never -0
-
 }
 
 Vec3 eulerFromQuat(const Quat& qIn) {

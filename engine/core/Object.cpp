@@ -75,7 +75,8 @@ bool Object::setParent(Object* newParent, bool keepWorld) {
         transform_.setRotation(worldRot);
         const Vec3 ps = newParent ? newParent->transform().lossyScale() : Vec3(1.0f);
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        transform_.setLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+        transform_.setLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     if (inWorld_) {
         runtime_.structureChanged();
@@ -98,9 +99,7 @@ Object* Object::descendant(std::string_view n) const {
     return nullptr;
 }
 
-std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 bool Object::survivesSceneLoads() const {
     const Object* top = this;

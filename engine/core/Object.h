@@ -92,12 +92,12 @@ private:
     Runtime& runtime_;
     Transform transform_{*this};
     bool active_ = true;
-    bool awoken_ = false;      ///< Creation steps have run.
-    bool inWorld_ = false;     ///< Part of the runtime's tree (false while a file is being built).
+    bool awoken_ = false;  ///< Creation steps have run.
+    bool inWorld_ = false; ///< Part of the runtime's tree (false while a file is being built).
     bool removing_ = false;
-    bool survives_ = false;    ///< Marked to survive scene loads (top objects only).
-    uint16_t followers_ = 0;   ///< Components that follow the placement.
-    uint16_t hearers_ = 0;     ///< Components with a contact handler.
+    bool survives_ = false;  ///< Marked to survive scene loads (top objects only).
+    uint16_t followers_ = 0; ///< Components that follow the placement.
+    uint16_t hearers_ = 0;   ///< Components with a contact handler.
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -23,8 +23,10 @@ void ObjectTree::enter(std::shared_ptr<Object> object, Object* parent) {
     });
     object->parent_ = parent;
     object->transform().changed();
-    if (parent) parent->children_.push_back(std::move(object));
-    else roots_.push_back(std::move(object));
+    if (parent)
+        parent->children_.push_back(std::move(object));
+    else
+        roots_.push_back(std::move(object));
     changed();
 }
 
@@ -73,8 +75,10 @@ void ObjectTree::reparent(Object& object, Object* newParent) {
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     object.parent_ = newParent;
     object.transform().changed();
-    if (newParent) newParent->children_.push_back(std::move(self));
-    else roots_.push_back(std::move(self));
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else
+        roots_.push_back(std::move(self));
 }
 
 // ---------------------------------------------------------------- copies
@@ -160,12 +164,15 @@ void ObjectTree::runRemovals(double clock) {
     size_t kept = 0;
     for (size_t i = 0; i < removals_.size(); ++i) {
         Removal& r = removals_[i];
-        if (r.due < 0.0 || clock + 1e-6 >= r.due) dueNow_.push_back(std::move(r));
-        else if (kept++ != i) removals_[kept - 1] = std::move(r);
+        if (r.due < 0.0 || clock + 1e-6 >= r.due)
+            dueNow_.push_back(std::move(r));
+        else if (kept++ != i)
+            removals_[kept - 1] = std::move(r);
     }
     removals_.resize(kept);
     for (auto& r : dueNow_) {
-        if (auto o = r.object.lock()) leave(*o);
+        if (auto o = r.object.lock())
+            leave(*o);
         else if (auto c = r.component.lock()) {
             if (Object* owner = c->object()) owner->detach(*c);
         }

@@ -20,8 +20,7 @@ struct TypeInfo;
 /// The components of class T on active objects, in scene order, as they were when asked for.
 /// A snapshot: later changes to the tree leave it as it is, so it can be walked while the
 /// steps it runs add and remove things.
-template <class T>
-class ComponentList {
+template <class T> class ComponentList {
 public:
     using Items = std::vector<Component*>;
     explicit ComponentList(std::shared_ptr<const Items> items) : items_(std::move(items)) {}
@@ -148,8 +147,8 @@ private:
     struct Removal {
         std::weak_ptr<Object> object;
         std::weak_ptr<Component> component;
-        const void* target;  ///< The object or component, to find its entry again.
-        double due;          ///< Game clock when it comes due; -1: end of the current frame.
+        const void* target; ///< The object or component, to find its entry again.
+        double due;         ///< Game clock when it comes due; -1: end of the current frame.
     };
 
     void refresh() {
@@ -167,12 +166,12 @@ private:
 
     bool dirty_ = true;
     uint64_t changes_ = 0;
-    std::vector<Object*> active_;             ///< Active objects, scene order.
-    std::vector<Component*> components_;      ///< Their components, scene order.
-    std::vector<const TypeInfo*> types_;      ///< The type of each of `components_`.
-    std::vector<Behaviour*> updaters_;        ///< See updaters().
-    std::vector<Behaviour*> fixedUpdaters_;   ///< See fixedUpdaters().
-    std::vector<Behaviour*> unstarted_;       ///< See unstarted().
+    std::vector<Object*> active_;           ///< Active objects, scene order.
+    std::vector<Component*> components_;    ///< Their components, scene order.
+    std::vector<const TypeInfo*> types_;    ///< The type of each of `components_`.
+    std::vector<Behaviour*> updaters_;      ///< See updaters().
+    std::vector<Behaviour*> fixedUpdaters_; ///< See fixedUpdaters().
+    std::vector<Behaviour*> unstarted_;     ///< See unstarted().
     /// The components of one C++ class asked for, as of a walk of the tree.
     struct ClassList {
         std::shared_ptr<std::vector<Component*>> items; ///< Shared with the lists handed out.

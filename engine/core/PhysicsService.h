@@ -26,11 +26,11 @@ struct RayHit {
 
 /// Two overlapping colliders, at least one a trigger, and the objects they belong to.
 struct Contact {
-    Collider* a = nullptr;   ///< Earlier in scene order.
+    Collider* a = nullptr; ///< Earlier in scene order.
     Collider* b = nullptr;
     Object* objectA = nullptr;
     Object* objectB = nullptr;
-    uint64_t order = 0;      ///< Scene positions of the two, for sorting: runs repeat exactly.
+    uint64_t order = 0; ///< Scene positions of the two, for sorting: runs repeat exactly.
 };
 
 /// The physics world as the frame loop sees it.

@@ -10,8 +10,7 @@ class Component;
 
 /// A reference to an object or a component that never dangles: once the target is removed
 /// from the world, `get()` returns null.
-template <class T>
-class Ref {
+template <class T> class Ref {
     using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, Object>;
 
 public:

@@ -48,8 +48,7 @@ public:
 
 /// How one value type is read from a scene file, written to a dump and copied.
 /// Specialise for further types (see engine/anim for animation clips).
-template <class V, class Enable = void>
-struct FieldCodec;
+template <class V, class Enable = void> struct FieldCodec;
 
 /// Reads a JSON number as a float or fails with a clear message.
 float jsonToFloat(const Json& j);
@@ -145,11 +144,11 @@ template <class V> struct FieldCodec<std::vector<V>> {
 
 /// One declared field of a component type.
 struct FieldInfo {
-    std::string name;                                                    ///< Name in scene files and dumps.
-    std::function<void(Component&, const Json&, LoadContext&)> load;      ///< Reads the field; throws FieldError.
-    std::function<Json(const Component&)> save;                          ///< The field's dump value.
+    std::string name;                                                           ///< Name in scene files and dumps.
+    std::function<void(Component&, const Json&, LoadContext&)> load;            ///< Reads the field; throws FieldError.
+    std::function<Json(const Component&)> save;                                 ///< The field's dump value.
     std::function<void(const Component&, Component&, const CopyContext&)> copy; ///< Copies into another instance.
-    bool dumped = true;                                                  ///< Listed in dumps.
+    bool dumped = true;                                                         ///< Listed in dumps.
 };
 
 using MessageHandler = std::function<void(Component&, const MessageArg&)>;
@@ -171,15 +170,13 @@ struct ValidateContext {
 /// Which steps a behaviour class has code for (flags of `TypeInfo::steps`): the frame loop
 /// leaves out the steps a class does not have, which would do nothing.
 enum StepFlags : uint8_t {
-    kHasUpdate = 1,        ///< Has a frame step.
-    kHasFixedUpdate = 2,   ///< Has a physics step.
-    kHearsContacts = 4,    ///< Has a contact handler.
+    kHasUpdate = 1,      ///< Has a frame step.
+    kHasFixedUpdate = 2, ///< Has a physics step.
+    kHearsContacts = 4,  ///< Has a contact handler.
 };
 
 /// The steps class T has code for; behaviours answer in Behaviour.h.
-template <class T, class Enable = void> struct StepsOf {
-    static constexpr uint8_t value = 0;
-};
+template <class T, class Enable = void> struct StepsOf { static constexpr uint8_t value = 0; };
 
 /// Everything the engine knows about one component type.
 struct TypeInfo {
@@ -195,14 +192,12 @@ struct TypeInfo {
 };
 
 /// Declares the fields and message handlers of component class T.
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     /// A field, in declaration order.
-    template <class V, class C>
-    TypeBuilder& field(const std::string& name, V C::*member, bool dumped = true) {
+    template <class V, class C> TypeBuilder& field(const std::string& name, V C::*member, bool dumped = true) {
         static_assert(std::is_base_of_v<C, T>, "a field of another class");
         FieldInfo f;
         f.name = name;
@@ -246,8 +241,7 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& instance();
 
-    template <class T>
-    const TypeInfo& add(const std::string& name) {
+    template <class T> const TypeInfo& add(const std::string& name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->index = static_cast<uint32_t>(byName_.size());
@@ -284,10 +278,10 @@ template <class T> const std::string& typeNameOf() { return ComponentRegistry::i
 
 /// Registers component class `Class` under the scene-file type name `Name` (a text, which may
 /// be a name C++ could not spell, such as "1112dd").
-#define ORC_COMPONENT(Class, Name)                                                                 \
-    namespace {                                                                                    \
-    [[maybe_unused]] const ::orc::TypeInfo& orcRegistered_##Class =                                \
-        ::orc::ComponentRegistry::instance().add<Class>(Name);                                     \
+#define ORC_COMPONENT(Class, Name)                                                                                     \
+    namespace {                                                                                                        \
+    [[maybe_unused]] const ::orc::TypeInfo& orcRegistered_##Class =                                                    \
+        ::orc::ComponentRegistry::instance().add<Class>(Name);                                                         \
     }
 
 } // namespace orc

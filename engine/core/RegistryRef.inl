@@ -4,8 +4,7 @@
 
 namespace orc {
 
-template <class T>
-void FieldCodec<Ref<T>>::load(Ref<T>& v, const Json& j, LoadContext& ctx) {
+template <class T> void FieldCodec<Ref<T>>::load(Ref<T>& v, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
         v.reset();
         return;
@@ -25,8 +24,7 @@ void FieldCodec<Ref<T>>::load(Ref<T>& v, const Json& j, LoadContext& ctx) {
     });
 }
 
-template <class T>
-Json FieldCodec<Ref<T>>::save(const Ref<T>& v) {
+template <class T> Json FieldCodec<Ref<T>>::save(const Ref<T>& v) {
     T* t = v.get();
     if (!t) return nullptr;
     if constexpr (std::is_same_v<T, Object>) {
@@ -36,8 +34,7 @@ Json FieldCodec<Ref<T>>::save(const Ref<T>& v) {
     }
 }
 
-template <class T>
-void FieldCodec<Ref<T>>::copy(const Ref<T>& s, Ref<T>& d, const CopyContext& ctx) {
+template <class T> void FieldCodec<Ref<T>>::copy(const Ref<T>& s, Ref<T>& d, const CopyContext& ctx) {
     T* t = s.get();
     if (!t) {
         d.reset();

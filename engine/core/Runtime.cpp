@@ -260,8 +260,10 @@ void Runtime::setVolume(float v) {
 }
 
 void Runtime::log(const std::string& line) {
-    if (onLog) onLog(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    if (onLog)
+        onLog(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 } // namespace orc

@@ -35,13 +35,13 @@ constexpr double kMaxFrameTime = 1.0 / 3.0;
 
 /// Where the runtime gets its files and services. Services not given get headless versions.
 struct RuntimeConfig {
-    std::string dataDir;               ///< Holds scenes/, prefabs/, fonts/, ...
-    uint32_t seed = 1;                 ///< Random generator seed.
-    Vec2 screen{720.0f, 1280.0f};      ///< Screen size in pixels, for cameras and picking.
-    PrefStore* prefs = nullptr;        ///< Not owned; null: an in-memory store.
+    std::string dataDir;                  ///< Holds scenes/, prefabs/, fonts/, ...
+    uint32_t seed = 1;                    ///< Random generator seed.
+    Vec2 screen{720.0f, 1280.0f};         ///< Screen size in pixels, for cameras and picking.
+    PrefStore* prefs = nullptr;           ///< Not owned; null: an in-memory store.
     PlatformServices* platform = nullptr; ///< Not owned; null: a headless platform.
-    AudioDevice* audio = nullptr;      ///< Not owned; null: silence.
-    AdService* ads = nullptr;          ///< Not owned; null: no adverts.
+    AudioDevice* audio = nullptr;         ///< Not owned; null: silence.
+    AdService* ads = nullptr;             ///< Not owned; null: no adverts.
 };
 
 /// The world and its frame loop.
@@ -221,11 +221,11 @@ private:
     std::unique_ptr<PhysicsService> physics_; ///< Made before the tree, gone after it.
     ObjectTree tree_{*this};
 
-    uint64_t handlersAdded_ = 0;            ///< Contact handlers that joined objects, ever.
+    uint64_t handlersAdded_ = 0;                                      ///< Contact handlers that joined objects, ever.
     std::unordered_map<std::type_index, std::shared_ptr<void>> kept_; ///< See kept().
-    std::vector<Behaviour*> stepping_;      ///< Scratch: the behaviours of one pass.
-    std::vector<Contact> contacts_;         ///< Scratch: this step's contacts.
-    std::vector<Contact> quiet_;            ///< Scratch: pairs a step left out.
+    std::vector<Behaviour*> stepping_;                                ///< Scratch: the behaviours of one pass.
+    std::vector<Contact> contacts_;                                   ///< Scratch: this step's contacts.
+    std::vector<Contact> quiet_;                                      ///< Scratch: pairs a step left out.
 };
 
 } // namespace orc

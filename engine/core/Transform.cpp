@@ -71,7 +71,8 @@ void Transform::translate(const Vec3& offset, Space space) {
 
 void Transform::rotate(const Vec3& degrees, Space space) {
     const Quat q = quatFromEuler(degrees);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
     else {
         const Quat parent = owner_.parent() ? parentRotation() : Quat(1, 0, 0, 0);
         localRotation_ = glm::normalize(glm::conjugate(parent) * q * parent * localRotation_);
@@ -79,8 +80,6 @@ void Transform::rotate(const Vec3& degrees, Space space) {
     }
 }
 
-void Transform::lookAt(const Vec3& worldPoint) {
-    setRotation(lookRotation(worldPoint - position(), rotation()));
-}
+void Transform::lookAt(const Vec3& worldPoint) { setRotation(lookRotation(worldPoint - position(), rotation())); }
 
 } // namespace orc

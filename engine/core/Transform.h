@@ -91,13 +91,13 @@ private:
     void recompute() const;
 
     Object& owner_;
-    Vec3 localPosition_{0.0f};     ///< Relative to the parent.
-    Quat localRotation_{1, 0, 0, 0}; ///< Relative to the parent.
-    Vec3 localScale_{1.0f};        ///< Relative to the parent.
-    mutable bool stale_ = true;    ///< The world values below need working out again.
-    mutable Mat4 world_{1.0f};     ///< Local-to-world matrix.
+    Vec3 localPosition_{0.0f};               ///< Relative to the parent.
+    Quat localRotation_{1, 0, 0, 0};         ///< Relative to the parent.
+    Vec3 localScale_{1.0f};                  ///< Relative to the parent.
+    mutable bool stale_ = true;              ///< The world values below need working out again.
+    mutable Mat4 world_{1.0f};               ///< Local-to-world matrix.
     mutable Quat worldRotation_{1, 0, 0, 0}; ///< World rotation.
-    mutable Vec3 worldScale_{1.0f}; ///< Product of the local scales up the parents.
+    mutable Vec3 worldScale_{1.0f};          ///< Product of the local scales up the parents.
 };
 
 } // namespace orc

@@ -7,12 +7,12 @@ namespace orc {
 /// The primary pointer (mouse button or first touch) and the keyboard, set by the window or
 /// the headless runner before each frame.
 struct Input {
-    bool pointerDown = false;  ///< Went down in this frame (a tap).
-    bool pointerHeld = false;  ///< Held down.
-    bool pointerUp = false;    ///< Went up in this frame.
-    Vec2 pointer{0.0f};        ///< Screen pixels, x from the left, y from the top.
-    bool anyKey = false;       ///< Some key or button held.
-    bool anyKeyDown = false;   ///< Some key or button went down in this frame.
+    bool pointerDown = false; ///< Went down in this frame (a tap).
+    bool pointerHeld = false; ///< Held down.
+    bool pointerUp = false;   ///< Went up in this frame.
+    Vec2 pointer{0.0f};       ///< Screen pixels, x from the left, y from the top.
+    bool anyKey = false;      ///< Some key or button held.
+    bool anyKeyDown = false;  ///< Some key or button went down in this frame.
 
     /// The pointer goes down at `at` (pixels).
     void press(const Vec2& at) {

@@ -10,15 +10,15 @@ namespace orc {
 /// frame while held, and "On_JoystickMoveEnd" when let go, to `target` and what is below it.
 class Joystick : public Behaviour {
 public:
-    std::string side = "left";  ///< "left" or "right": the half of the screen it sits in.
-    ObjectRef target;           ///< Gets the messages.
-    float deadZone = 0.1f;      ///< Deflections shorter than this read as zero.
-    float radius = 0.12f;       ///< Knob travel, as a fraction of the screen width.
-    float area = 0.5f;          ///< Height of the strip at the bottom of the screen (a fraction) where its half takes a finger.
-    bool held = false;          ///< A finger (or script) holds it.
-    Vec2 deflection{0.0f};      ///< Sideways and forward, length at most 1.
-    bool touched = false;       ///< A finger rests on it (pushed or inside the dead zone); for drawing.
-    Vec2 centre{0.0f};          ///< Where its base is while touched, screen pixels (y from the top).
+    std::string side = "left"; ///< "left" or "right": the half of the screen it sits in.
+    ObjectRef target;          ///< Gets the messages.
+    float deadZone = 0.1f;     ///< Deflections shorter than this read as zero.
+    float radius = 0.12f;      ///< Knob travel, as a fraction of the screen width.
+    float area = 0.5f; ///< Height of the strip at the bottom of the screen (a fraction) where its half takes a finger.
+    bool held = false; ///< A finger (or script) holds it.
+    Vec2 deflection{0.0f}; ///< Sideways and forward, length at most 1.
+    bool touched = false;  ///< A finger rests on it (pushed or inside the dead zone); for drawing.
+    Vec2 centre{0.0f};     ///< Where its base is while touched, screen pixels (y from the top).
     static void declare(TypeBuilder<Joystick>& b);
 
     void update() override;
@@ -33,8 +33,8 @@ public:
     Vec2 restCentre(const Vec2& screen) const;
 
 private:
-    bool started_ = false;  ///< Move start sent for the current hold.
-    bool ending_ = false;   ///< Move end due.
+    bool started_ = false; ///< Move start sent for the current hold.
+    bool ending_ = false;  ///< Move end due.
 };
 
 } // namespace orc

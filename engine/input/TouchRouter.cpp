@@ -98,8 +98,10 @@ void TouchRouter::fingerUp(Runtime& rt, int64_t id) {
     }
     fingers_.erase(it);
     Input& in = rt.input();
-    if (fingers_.empty() && tapFrames_ == 0) in.release();
-    else if (wasPointer && !fingers_.empty()) in.pointer = fingers_.back().at;
+    if (fingers_.empty() && tapFrames_ == 0)
+        in.release();
+    else if (wasPointer && !fingers_.empty())
+        in.pointer = fingers_.back().at;
     refreshAnyKey(rt);
 }
 
@@ -160,8 +162,10 @@ void TouchRouter::beginFrame(Runtime& rt) {
         j->touched = true;
         const Vec2 d = j->deflectionFor(f.at, j->centre, j->radius * screen.x);
         // Resting inside the dead zone is not a move: the hero stands still.
-        if (d == Vec2(0.0f)) j->letGo();
-        else j->push(d);
+        if (d == Vec2(0.0f))
+            j->letGo();
+        else
+            j->push(d);
     }
 
     // The keyboard pushes the first joystick no finger holds.

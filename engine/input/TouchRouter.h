@@ -45,19 +45,19 @@ public:
 private:
     /// A finger on the screen.
     struct Finger {
-        int64_t id = 0;       ///< The platform's finger id.
-        Vec2 at{0.0f};        ///< Now, view pixels.
-        Ref<Joystick> stick;  ///< The joystick it grips, if any.
+        int64_t id = 0;      ///< The platform's finger id.
+        Vec2 at{0.0f};       ///< Now, view pixels.
+        Ref<Joystick> stick; ///< The joystick it grips, if any.
     };
     Finger* find(int64_t id);
     bool gripped(const Joystick* stick) const;
     void refreshAnyKey(Runtime& rt);
 
-    std::vector<Finger> fingers_;  ///< In the order they went down.
-    int keysHeld_ = 0;             ///< Keyboard keys down.
-    Vec2 keyStick_{0.0f};          ///< Keyboard direction.
-    Ref<Joystick> keyPushed_;      ///< The joystick the keyboard is pushing.
-    int tapFrames_ = 0;            ///< Frames until a key tap lets go; 0: no key tap.
+    std::vector<Finger> fingers_; ///< In the order they went down.
+    int keysHeld_ = 0;            ///< Keyboard keys down.
+    Vec2 keyStick_{0.0f};         ///< Keyboard direction.
+    Ref<Joystick> keyPushed_;     ///< The joystick the keyboard is pushing.
+    int tapFrames_ = 0;           ///< Frames until a key tap lets go; 0: no key tap.
 };
 
 } // namespace orc

@@ -31,7 +31,9 @@ void Collider::refresh() const {
 }
 
 void BoxCollider::declare(TypeBuilder<BoxCollider>& b) {
-    b.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &BoxCollider::isTrigger);
+    b.field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size)
+        .field("isTrigger", &BoxCollider::isTrigger);
 }
 
 void BoxCollider::compute(WorldBox& w, float& r) const {
@@ -44,7 +46,9 @@ void BoxCollider::compute(WorldBox& w, float& r) const {
 }
 
 void SphereCollider::declare(TypeBuilder<SphereCollider>& b) {
-    b.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius).field("isTrigger", &SphereCollider::isTrigger);
+    b.field("center", &SphereCollider::center)
+        .field("radius", &SphereCollider::radius)
+        .field("isTrigger", &SphereCollider::isTrigger);
 }
 
 void SphereCollider::compute(WorldBox& w, float& r) const {

@@ -12,9 +12,9 @@ class PhysicsWorld;
 
 /// An oriented box in world space.
 struct WorldBox {
-    Vec3 center;       ///< World centre.
-    Vec3 half;         ///< Half extents along the box's own axes (scaled).
-    glm::mat3 axes;    ///< Columns: the box's x, y, z axes in world space (unit length).
+    Vec3 center;    ///< World centre.
+    Vec3 half;      ///< Half extents along the box's own axes (scaled).
+    glm::mat3 axes; ///< Columns: the box's x, y, z axes in world space (unit length).
 };
 
 /// A collider shape on an object. Centre and size are scaled by the object's world scale.
@@ -25,8 +25,8 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    Vec3 center{0.0f};       ///< Local centre.
-    bool isTrigger = false;  ///< Triggers report contacts; solid colliders hold rigid bodies.
+    Vec3 center{0.0f};      ///< Local centre.
+    bool isTrigger = false; ///< Triggers report contacts; solid colliders hold rigid bodies.
 
     /// The shape in world space as a box (a sphere as its bounding cube, see `isSphere`).
     const WorldBox& worldBox() const {
@@ -56,14 +56,14 @@ private:
     bool sameShape() const { return center == shapeCenter_ && extent() == shapeExtent_; }
     void refresh() const;
 
-    mutable WorldBox box_{};            ///< Kept world box.
-    mutable float radius_ = 0.0f;       ///< Kept world radius (spheres).
-    mutable bool stale_ = true;         ///< The placement changed since the box was made.
-    mutable uint32_t made_ = 0;         ///< Counts the boxes made, so a kept copy can tell it is current.
-    mutable Vec3 shapeCenter_{0.0f};    ///< `center` the box was made from.
-    mutable Vec3 shapeExtent_{0.0f};    ///< `extent()` the box was made from.
-    PhysicsWorld* world_ = nullptr;     ///< The world that keeps this collider in its grid.
-    uint32_t proxy_ = 0;                ///< Its slot there.
+    mutable WorldBox box_{};         ///< Kept world box.
+    mutable float radius_ = 0.0f;    ///< Kept world radius (spheres).
+    mutable bool stale_ = true;      ///< The placement changed since the box was made.
+    mutable uint32_t made_ = 0;      ///< Counts the boxes made, so a kept copy can tell it is current.
+    mutable Vec3 shapeCenter_{0.0f}; ///< `center` the box was made from.
+    mutable Vec3 shapeExtent_{0.0f}; ///< `extent()` the box was made from.
+    PhysicsWorld* world_ = nullptr;  ///< The world that keeps this collider in its grid.
+    uint32_t proxy_ = 0;             ///< Its slot there.
 };
 
 /// A box, `size` wide along the object's own axes.
@@ -92,7 +92,7 @@ protected:
 /// Moves its object by its velocity each physics step; solid colliders push it out.
 class Rigidbody : public Component {
 public:
-    Vec3 velocity{0.0f};    ///< Units per second.
+    Vec3 velocity{0.0f};      ///< Units per second.
     bool isKinematic = false; ///< Kinematic bodies are not moved by velocity nor pushed.
     static void declare(TypeBuilder<Rigidbody>& b);
 };

@@ -433,7 +433,8 @@ void PhysicsWorld::moveBodies(float dt) {
             const Vec3 h = worldHalfExtents(wm);
             query(wm.center - h, wm.center + h, [&](uint32_t slot) {
                 const Proxy& p = proxies_[slot];
-                if (static_cast<int64_t>(p.order) > after && !p.c->isTrigger && p.c->live()) candidates_.push_back(slot);
+                if (static_cast<int64_t>(p.order) > after && !p.c->isTrigger && p.c->live())
+                    candidates_.push_back(slot);
             });
             std::sort(candidates_.begin(), candidates_.end(),
                       [&](uint32_t a, uint32_t b) { return proxies_[a].order < proxies_[b].order; });

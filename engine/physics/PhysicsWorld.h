@@ -30,8 +30,7 @@ public:
     void quietContacts(std::vector<Contact>& out) override;
     bool live(const Collider& collider) const override;
     const std::vector<Collider*>& liveColliders() override;
-    std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                  uint32_t mask) override;
+    std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask) override;
 
     /// True when the two colliders' shapes overlap.
     static bool overlap(const Collider& a, const Collider& b);
@@ -53,29 +52,29 @@ public:
 private:
     /// What the grid keeps of one collider.
     struct Proxy {
-        Collider* c = nullptr;   ///< Null for a free slot.
-        Vec3 lo{0.0f}, hi{0.0f}; ///< World bounds when last placed.
+        Collider* c = nullptr;                    ///< Null for a free slot.
+        Vec3 lo{0.0f}, hi{0.0f};                  ///< World bounds when last placed.
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1; ///< Cells it is listed in (none when x1 < x0).
-        bool apart = false;      ///< Kept apart from the grid (large or out of range).
-        bool queued = false;     ///< In the moved list.
-        uint32_t apartAt = 0;    ///< Position in `apart_` while apart.
-        uint32_t order = 0;      ///< Position among the world's colliders (scene order).
-        uint32_t seen = 0;       ///< Last `syncs_` that found it in the tree.
-        uint32_t stamp = 0;      ///< Last query that met it.
-        int32_t entry = -1;      ///< Its entry in this step's contact search, -1 if none.
-        uint32_t made = 0;       ///< The collider's box count when `lo`, `hi` were taken.
+        bool apart = false;                       ///< Kept apart from the grid (large or out of range).
+        bool queued = false;                      ///< In the moved list.
+        uint32_t apartAt = 0;                     ///< Position in `apart_` while apart.
+        uint32_t order = 0;                       ///< Position among the world's colliders (scene order).
+        uint32_t seen = 0;                        ///< Last `syncs_` that found it in the tree.
+        uint32_t stamp = 0;                       ///< Last query that met it.
+        int32_t entry = -1;                       ///< Its entry in this step's contact search, -1 if none.
+        uint32_t made = 0;                        ///< The collider's box count when `lo`, `hi` were taken.
     };
     /// A live collider as the contact search of a step saw it.
     struct Entry {
-        Vec3 lo, hi;        ///< World bounds.
-        WorldBox box;       ///< World box.
-        float radius;       ///< World radius (spheres).
+        Vec3 lo, hi;  ///< World bounds.
+        WorldBox box; ///< World box.
+        float radius; ///< World radius (spheres).
         Collider* c;
         Object* object;
-        uint32_t proxy;     ///< Its slot.
-        uint32_t order;     ///< Scene position.
-        bool trigger;       ///< Copied from the collider.
-        bool hears;         ///< Its object has a contact handler.
+        uint32_t proxy; ///< Its slot.
+        uint32_t order; ///< Scene position.
+        bool trigger;   ///< Copied from the collider.
+        bool hears;     ///< Its object has a contact handler.
         bool sphere;
     };
 
@@ -119,30 +118,30 @@ private:
     static Contact contactOf(const Entry& a, const Entry& b);
 
     Runtime& runtime_;
-    uint64_t syncedChanges_ = ~0ull;          ///< The tree's change count at the last resync.
+    uint64_t syncedChanges_ = ~0ull; ///< The tree's change count at the last resync.
     uint32_t syncs_ = 0;
     uint32_t stamp_ = 0;
-    std::vector<Proxy> proxies_;              ///< Slots.
-    std::vector<uint32_t> free_;              ///< Free slots.
-    std::vector<uint32_t> apart_;             ///< Slots kept apart from the grid.
-    std::vector<uint32_t> moved_;             ///< Slots whose object moved since placed.
+    std::vector<Proxy> proxies_;  ///< Slots.
+    std::vector<uint32_t> free_;  ///< Free slots.
+    std::vector<uint32_t> apart_; ///< Slots kept apart from the grid.
+    std::vector<uint32_t> moved_; ///< Slots whose object moved since placed.
     /// One listing of a slot in a bucket; the listings of a bucket are chained.
     struct Node {
         uint32_t slot;
         int32_t next; ///< Next listing of the bucket (or of the free chain); -1 at the end.
     };
-    std::vector<int32_t> heads_;              ///< First listing of each bucket; -1 for none.
-    std::vector<Node> nodes_;                 ///< Listings; a pool that grows, never shrinks.
-    int32_t freeNodes_ = -1;                  ///< Chain of unused listings.
-    size_t listed_ = 0;                       ///< Cell listings in the buckets.
+    std::vector<int32_t> heads_;                          ///< First listing of each bucket; -1 for none.
+    std::vector<Node> nodes_;                             ///< Listings; a pool that grows, never shrinks.
+    int32_t freeNodes_ = -1;                              ///< Chain of unused listings.
+    size_t listed_ = 0;                                   ///< Cell listings in the buckets.
     int32_t minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1; ///< Cells in use (grows only).
-    std::vector<Collider*> colliders_;        ///< The world's colliders in scene order.
-    std::vector<Collider*> live_;             ///< Scratch: live colliders.
-    std::vector<Entry> entries_;              ///< This step's live colliders.
-    std::vector<std::pair<uint64_t, uint64_t>> found_; ///< Scratch: pairs by scene position.
-    std::vector<uint32_t> candidates_;        ///< Scratch: slots met by a query.
-    std::vector<Collider*> own_;              ///< Scratch: a body's own solid colliders.
-    std::vector<int32_t> byOrder_;            ///< Scratch: entry of each scene position.
+    std::vector<Collider*> colliders_;                    ///< The world's colliders in scene order.
+    std::vector<Collider*> live_;                         ///< Scratch: live colliders.
+    std::vector<Entry> entries_;                          ///< This step's live colliders.
+    std::vector<std::pair<uint64_t, uint64_t>> found_;    ///< Scratch: pairs by scene position.
+    std::vector<uint32_t> candidates_;                    ///< Scratch: slots met by a query.
+    std::vector<Collider*> own_;                          ///< Scratch: a body's own solid colliders.
+    std::vector<int32_t> byOrder_;                        ///< Scratch: entry of each scene position.
 };
 
 } // namespace orc

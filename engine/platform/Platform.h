@@ -30,11 +30,11 @@ bool isWebAddress(const std::string& url);
 /// quitting reported to callbacks.
 class HeadlessPlatform : public PlatformServices {
 public:
-    std::string lang = "en";                          ///< Reported language.
-    std::string now;                                  ///< Fixed local time text; empty: the real clock.
-    std::function<void(const std::string&)> onUrl;    ///< Called for each opened address.
-    std::function<void()> onQuit;                     ///< Called when the game quits.
-    bool quitRequested = false;                       ///< Set by quit().
+    std::string lang = "en";                       ///< Reported language.
+    std::string now;                               ///< Fixed local time text; empty: the real clock.
+    std::function<void(const std::string&)> onUrl; ///< Called for each opened address.
+    std::function<void()> onQuit;                  ///< Called when the game quits.
+    bool quitRequested = false;                    ///< Set by quit().
 
     std::string language() const override { return lang; }
     std::string localDateTime() const override;

@@ -17,8 +17,7 @@ public:
 
 private:
     /// The value under `key` if it holds a T; a missing key or one of another type reads T{}.
-    template <typename T>
-    T read(const std::string& key) const {
+    template <typename T> T read(const std::string& key) const {
         auto it = values_.find(key);
         if (it == values_.end()) return T{};
         const T* value = std::get_if<T>(&it->second);

@@ -96,8 +96,7 @@ std::optional<PrefValue> columnValue(sqlite3_stmt* statement, int column, int64_
     case static_cast<int>(Kind::Text):
         if (type != SQLITE_TEXT) return std::nullopt;
         return PrefValue(columnText(statement, column));
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -145,8 +144,7 @@ public:
 private:
     /// The value under `key` if it holds a value of `kind`; T{} if missing, of another kind or
     /// unreadable.
-    template <typename T>
-    T read(const std::string& key, Kind kind) const {
+    template <typename T> T read(const std::string& key, Kind kind) const {
         sqlite3_stmt* statement = selectOne_.get();
         StatementUse use(statement);
         int rc = bindText(statement, 1, key);
@@ -168,8 +166,7 @@ private:
     }
 
     /// Replaces the value under `key`; `bindValue` binds the value as parameter 3.
-    template <typename BindValue>
-    void write(const std::string& key, Kind kind, BindValue bindValue) {
+    template <typename BindValue> void write(const std::string& key, Kind kind, BindValue bindValue) {
         sqlite3_stmt* statement = upsert_.get();
         StatementUse use(statement);
         int rc = bindText(statement, 1, key);
@@ -195,12 +192,12 @@ private:
         if (logLine_) logLine_(line);
     }
 
-    std::string path_;              ///< The store file, for log lines.
-    Database db_;                   ///< The open connection; outlives the statements below.
-    Statement selectOne_;           ///< Kind and value of one key.
-    Statement selectAll_;           ///< Every row, sorted by key.
-    Statement upsert_;              ///< Inserts or replaces one key's kind and value.
-    LogLine logLine_;               ///< Where write and read errors go.
+    std::string path_;                 ///< The store file, for log lines.
+    Database db_;                      ///< The open connection; outlives the statements below.
+    Statement selectOne_;              ///< Kind and value of one key.
+    Statement selectAll_;              ///< Every row, sorted by key.
+    Statement upsert_;                 ///< Inserts or replaces one key's kind and value.
+    LogLine logLine_;                  ///< Where write and read errors go.
     mutable bool readFailing_ = false; ///< The last read failed and was logged.
 };
 
@@ -213,7 +210,7 @@ enum class Verdict {
 
 struct Inspection {
     Verdict verdict;
-    std::string reason; ///< Why it is not a store, or why it cannot be used.
+    std::string reason;   ///< Why it is not a store, or why it cannot be used.
     int code = SQLITE_OK; ///< SQLite's result code when a call failed.
 };
 
@@ -348,7 +345,8 @@ void removeSideFilesMadeSince(const std::string& path, const std::vector<std::st
 /// move used. Returns the new name, or the empty text with `error` set.
 std::string moveAside(const std::string& path, std::string& error) {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::string stem = path + ".corrupt-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    std::string stem =
+        path + ".corrupt-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
     std::string target;
     for (int n = 1; n <= 1000 && target.empty(); ++n) {
         std::string candidate = n == 1 ? stem : stem + "-" + std::to_string(n);
@@ -415,8 +413,8 @@ std::unique_ptr<PrefStore> openStore(const std::string& path, const LogLine& log
             return nullptr;
         }
     }
-    return std::make_unique<SqlitePrefStore>(path, std::move(db), std::move(statements[0]),
-                                             std::move(statements[1]), std::move(statements[2]), logLine);
+    return std::make_unique<SqlitePrefStore>(path, std::move(db), std::move(statements[0]), std::move(statements[1]),
+                                             std::move(statements[2]), logLine);
 }
 
 } // namespace
@@ -460,8 +458,8 @@ std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path, const LogL
     bool emptyFile = exists && fs::file_size(path, ec) == 0 && !ec;
     const bool walBeside = pathExists(path + "-wal") && (fs::file_size(path + "-wal", ec) > 0 || ec);
     if (exists && (!emptyFile || walBeside)) {
-        Inspection inspection = emptyFile ? Inspection{Verdict::NotAStore, "an empty file beside a journal"}
-                                          : inspect(path);
+        Inspection inspection =
+            emptyFile ? Inspection{Verdict::NotAStore, "an empty file beside a journal"} : inspect(path);
         if (inspection.verdict == Verdict::Unusable) {
             removeSideFilesMadeSince(path, sideFilesBefore);
             log("prefs: cannot open the preference store " + path + ": " + inspection.reason);
@@ -483,7 +481,8 @@ std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path, const LogL
     auto store = openStore(path, logLine, error);
     if (!store) {
         if (movedNote.empty()) removeSideFilesMadeSince(path, sideFilesBefore);
-        log((movedNote.empty() ? "prefs: cannot open the preference store " + path : movedNote + ", but cannot make a new store there") +
+        log((movedNote.empty() ? "prefs: cannot open the preference store " + path
+                               : movedNote + ", but cannot make a new store there") +
             ": " + error);
         return nullptr;
     }

@@ -35,8 +35,7 @@ std::optional<int32_t> parseInt(const std::string& text) {
         magnitude = magnitude * 10 + (text[i] - '0');
     }
     const int64_t value = text[0] == '-' ? -magnitude : magnitude;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return static_cast<int32_t>(value);
 }
 
@@ -104,11 +103,11 @@ private:
         }
     }
 
-    TextStorage& storage_;             ///< Where every write goes.
-    std::string prefix_;               ///< What the app's preference keys are kept under ("APP.pref.").
+    TextStorage& storage_;              ///< Where every write goes.
+    std::string prefix_;                ///< What the app's preference keys are kept under ("APP.pref.").
     std::unique_ptr<PrefStore> values_; ///< Every value, as last written: the memory store.
-    LogLine logLine_;                  ///< Where refused writes are told.
-    bool writeFailing_ = false;        ///< The last write was refused and was logged.
+    LogLine logLine_;                   ///< Where refused writes are told.
+    bool writeFailing_ = false;         ///< The last write was refused and was logged.
 };
 
 /// A key under which a value that could not be read is kept: the first one not taken.
@@ -134,9 +133,12 @@ std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const s
         const std::optional<std::string> text = storage.get(storageKey);
         if (!text) continue;
         if (auto value = decode(*text)) {
-            if (auto i = std::get_if<int32_t>(&*value)) values->setInt(key, *i);
-            else if (auto f = std::get_if<float>(&*value)) values->setFloat(key, *f);
-            else values->setString(key, std::get<std::string>(*value));
+            if (auto i = std::get_if<int32_t>(&*value))
+                values->setInt(key, *i);
+            else if (auto f = std::get_if<float>(&*value))
+                values->setFloat(key, *f);
+            else
+                values->setString(key, std::get<std::string>(*value));
             continue;
         }
         // Kept, not lost: a later version of the game, or a person, may still make sense of it.

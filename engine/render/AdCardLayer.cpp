@@ -24,7 +24,8 @@ struct Painter {
 
     void fill(const AdRect& r, const Color& color) {
         SpriteDraw s;
-        s.model = glm::translate(Mat4(1.0f), Vec3((r.x + r.w * 0.5f) * list.view.x, (r.y + r.h * 0.5f) * list.view.y, 0.0f));
+        s.model =
+            glm::translate(Mat4(1.0f), Vec3((r.x + r.w * 0.5f) * list.view.x, (r.y + r.h * 0.5f) * list.view.y, 0.0f));
         s.size = Vec2(r.w * list.view.x, r.h * list.view.y);
         s.color = color;
         s.shape = SpriteShape::Square;

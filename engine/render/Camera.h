@@ -17,12 +17,12 @@ struct Ray {
 /// Looks along its object's forward axis.
 class Camera : public Component {
 public:
-    float fov = 60.0f;                      ///< Vertical field of view, degrees.
-    float near = 0.3f;                      ///< Near clip distance.
-    float far = 1000.0f;                    ///< Far clip distance.
-    int32_t cullingMask = -1;               ///< Bit per layer drawn; -1 draws every layer.
+    float fov = 60.0f;                           ///< Vertical field of view, degrees.
+    float near = 0.3f;                           ///< Near clip distance.
+    float far = 1000.0f;                         ///< Far clip distance.
+    int32_t cullingMask = -1;                    ///< Bit per layer drawn; -1 draws every layer.
     Color clearColor{0.55f, 0.75f, 0.95f, 1.0f}; ///< Background.
-    float depth = 0.0f;                     ///< Cameras draw in increasing depth.
+    float depth = 0.0f;                          ///< Cameras draw in increasing depth.
     static void declare(TypeBuilder<Camera>& b);
 
     /// True when objects of `layer` are drawn by this camera.

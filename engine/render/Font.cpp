@@ -1,9 +1,9 @@
 #include "engine/render/Font.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 
 #include <stb_truetype.h>
 
@@ -73,8 +73,8 @@ const GlyphMetrics& Font::glyph(char32_t cp) const {
 float Font::kerning(char32_t left, char32_t right) const {
     const uint64_t key = static_cast<uint64_t>(left) << 32 | right;
     if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
-    const float k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right)) *
-                    impl_->unitScale;
+    const float k =
+        stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right)) * impl_->unitScale;
     return kerning_.emplace(key, k).first->second;
 }
 
@@ -132,16 +132,35 @@ std::u32string decodeUtf8(const std::string& text) {
         const auto c = static_cast<unsigned char>(text[i]);
         int len = 0;
         char32_t cp = 0;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { out.push_back(U'\uFFFD'); ++i; continue; }
-        if (i + len > n) { out.push_back(U'\uFFFD'); ++i; continue; }
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (i + len > n) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
         bool ok = true;
         for (int k = 1; k < len; ++k) {
             const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms and surrogates are not characters.

@@ -11,20 +11,20 @@ namespace orc {
 
 /// Where a glyph sits, in line heights (1 = one line), y up from the baseline.
 struct GlyphMetrics {
-    bool present = false;   ///< The font has this character.
-    float advance = 0.0f;   ///< Pen movement after the glyph.
-    float x0 = 0.0f;        ///< Left of the ink box from the pen.
-    float y0 = 0.0f;        ///< Bottom of the ink box.
-    float x1 = 0.0f;        ///< Right of the ink box.
-    float y1 = 0.0f;        ///< Top of the ink box.
+    bool present = false; ///< The font has this character.
+    float advance = 0.0f; ///< Pen movement after the glyph.
+    float x0 = 0.0f;      ///< Left of the ink box from the pen.
+    float y0 = 0.0f;      ///< Bottom of the ink box.
+    float x1 = 0.0f;      ///< Right of the ink box.
+    float y1 = 0.0f;      ///< Top of the ink box.
 };
 
 /// A glyph as a signed-distance bitmap: 128 on the outline, more inside, less outside.
 struct GlyphBitmap {
-    int width = 0;                 ///< Pixels.
-    int height = 0;                ///< Pixels.
-    std::vector<uint8_t> pixels;   ///< Row by row, top row first.
-    float x0 = 0.0f;               ///< Bitmap box in line heights from the pen, y up.
+    int width = 0;               ///< Pixels.
+    int height = 0;              ///< Pixels.
+    std::vector<uint8_t> pixels; ///< Row by row, top row first.
+    float x0 = 0.0f;             ///< Bitmap box in line heights from the pen, y up.
     float y0 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
@@ -58,9 +58,9 @@ public:
 private:
     Font() = default;
     struct Impl;
-    std::unique_ptr<Impl> impl_;  ///< The parsed file.
-    float ascent_ = 0.8f;         ///< In line heights.
-    float descent_ = 0.2f;        ///< In line heights.
+    std::unique_ptr<Impl> impl_;                               ///< The parsed file.
+    float ascent_ = 0.8f;                                      ///< In line heights.
+    float descent_ = 0.2f;                                     ///< In line heights.
     mutable std::unordered_map<char32_t, GlyphMetrics> cache_; ///< Metrics looked up so far.
     mutable std::unordered_map<uint64_t, float> kerning_;      ///< Pairs looked up so far, left << 32 | right.
 };

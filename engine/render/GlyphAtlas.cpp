@@ -88,11 +88,14 @@ bool GlyphAtlas::save(const std::string& path, std::string& error) const {
     h.count = static_cast<uint32_t>(glyphs_.size());
     std::vector<Record> records;
     for (const auto& [cp, g] : glyphs_)
-        records.push_back({static_cast<uint32_t>(cp), g.ink ? 1u : 0u, {g.u0, g.v0, g.u1, g.v1, g.x0, g.y0, g.x1, g.y1}});
-    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.codepoint < b.codepoint; });
+        records.push_back(
+            {static_cast<uint32_t>(cp), g.ink ? 1u : 0u, {g.u0, g.v0, g.u1, g.v1, g.x0, g.y0, g.x1, g.y1}});
+    std::sort(records.begin(), records.end(),
+              [](const Record& a, const Record& b) { return a.codepoint < b.codepoint; });
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size() * sizeof(Record)));
+    out.write(reinterpret_cast<const char*>(records.data()),
+              static_cast<std::streamsize>(records.size() * sizeof(Record)));
     out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(h.rows) * kSize);
     if (!out.flush()) {
         error = "cannot write the glyph atlas " + path;
@@ -111,7 +114,8 @@ bool GlyphAtlas::load(const std::string& path) {
         h.shelfY > kSize || h.shelfH < 0 || h.shelfH > kSize || h.count > 1u << 20 || h.font != font_.fingerprint())
         return false;
     std::vector<Record> records(h.count);
-    if (!in.read(reinterpret_cast<char*>(records.data()), static_cast<std::streamsize>(records.size() * sizeof(Record))))
+    if (!in.read(reinterpret_cast<char*>(records.data()),
+                 static_cast<std::streamsize>(records.size() * sizeof(Record))))
         return false;
     std::vector<uint8_t> pixels(static_cast<size_t>(kSize) * kSize, 0);
     if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(h.rows) * kSize)) return false;

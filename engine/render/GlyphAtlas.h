@@ -12,17 +12,17 @@ class Font;
 
 /// Where a character is in the atlas and how its box sits on the pen.
 struct AtlasGlyph {
-    bool ink = false;                        ///< False for a space or a character not packed.
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;    ///< Texture box, v0 the top row.
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;    ///< Box in line heights from the pen, y up.
+    bool ink = false;                     ///< False for a space or a character not packed.
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0; ///< Texture box, v0 the top row.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< Box in line heights from the pen, y up.
 };
 
 /// One channel, `size` x `size`, 128 on the letters' outlines; glyphs are drawn in on first use.
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 1024;          ///< Pixels a side.
+    static constexpr int kSize = 1024;           ///< Pixels a side.
     static constexpr float kGlyphPixels = 48.0f; ///< Pixels per line height.
-    static constexpr int kPad = 6;              ///< Distance margin round each glyph, pixels.
+    static constexpr int kPad = 6;               ///< Distance margin round each glyph, pixels.
 
     /// An atlas of `font`, which must outlive it.
     explicit GlyphAtlas(const Font& font);
@@ -49,12 +49,12 @@ public:
     bool load(const std::string& path);
 
 private:
-    const Font& font_;                                  ///< Glyph shapes.
-    std::vector<uint8_t> pixels_;                       ///< kSize * kSize.
-    std::unordered_map<char32_t, AtlasGlyph> glyphs_;   ///< Characters drawn so far.
-    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;          ///< Packing cursor: glyphs go in rows.
-    uint32_t version_ = 0;                              ///< Changes counted.
-    int dirtyTop_ = 0, dirtyBottom_ = 0;                ///< Rows changed since the last upload.
+    const Font& font_;                                ///< Glyph shapes.
+    std::vector<uint8_t> pixels_;                     ///< kSize * kSize.
+    std::unordered_map<char32_t, AtlasGlyph> glyphs_; ///< Characters drawn so far.
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;        ///< Packing cursor: glyphs go in rows.
+    uint32_t version_ = 0;                            ///< Changes counted.
+    int dirtyTop_ = 0, dirtyBottom_ = 0;              ///< Rows changed since the last upload.
 };
 
 } // namespace orc

@@ -10,9 +10,9 @@ namespace orc {
 
 /// A decoded picture, four bytes a pixel, top row first.
 struct Image {
-    int width = 0;                ///< Pixels.
-    int height = 0;               ///< Pixels.
-    std::vector<uint8_t> rgba;    ///< width * height * 4 bytes.
+    int width = 0;             ///< Pixels.
+    int height = 0;            ///< Pixels.
+    std::vector<uint8_t> rgba; ///< width * height * 4 bytes.
 };
 
 /// The pictures of a data folder by name ("star" or "star.png" for sprites/star.png).
@@ -26,8 +26,8 @@ public:
     std::string folder() const { return dataDir_ + "/sprites"; }
 
 private:
-    std::string dataDir_;                                   ///< Holds sprites/.
-    std::map<std::string, std::unique_ptr<Image>> cache_;   ///< Tried names; null for a failed one.
+    std::string dataDir_;                                 ///< Holds sprites/.
+    std::map<std::string, std::unique_ptr<Image>> cache_; ///< Tried names; null for a failed one.
 };
 
 } // namespace orc

@@ -82,8 +82,10 @@ MeshData lathe(float bottom, float top, int segments) {
         }
         for (int s = 0; s < segments; ++s) {
             const uint32_t p = centre + 1 + s, q = p + 1;
-            if (up) m.indices.insert(m.indices.end(), {centre, q, p});
-            else m.indices.insert(m.indices.end(), {centre, p, q});
+            if (up)
+                m.indices.insert(m.indices.end(), {centre, q, p});
+            else
+                m.indices.insert(m.indices.end(), {centre, p, q});
         }
     };
     cap(0.5f, top, true);

@@ -15,17 +15,19 @@ struct Image;
 
 /// A built-in shape at a level of detail, as one small number: shape * kDetailLevels + detail.
 using MeshId = uint8_t;
-inline MeshId meshId(Shape shape, int detail) { return static_cast<MeshId>(static_cast<int>(shape) * kDetailLevels + detail); }
+inline MeshId meshId(Shape shape, int detail) {
+    return static_cast<MeshId>(static_cast<int>(shape) * kDetailLevels + detail);
+}
 inline Shape meshShape(MeshId id) { return static_cast<Shape>(id / kDetailLevels); }
 inline int meshDetail(MeshId id) { return id % kDetailLevels; }
 
 /// One lit mesh instance.
 struct MeshDraw {
-    Mat4 model{1.0f};     ///< Local to world.
-    Color color{1.0f};    ///< Alpha below 1 is see-through.
-    MeshId mesh = 0;      ///< What to draw.
-    bool floor = false;   ///< Drawn with the floor's checker.
-    float depth = 0.0f;   ///< Along the camera's view.
+    Mat4 model{1.0f};   ///< Local to world.
+    Color color{1.0f};  ///< Alpha below 1 is see-through.
+    MeshId mesh = 0;    ///< What to draw.
+    bool floor = false; ///< Drawn with the floor's checker.
+    float depth = 0.0f; ///< Along the camera's view.
 };
 
 /// How a flat picture is filled.
@@ -33,11 +35,11 @@ enum class SpriteShape : uint8_t { Square, Circle, Ring, Rounded, Image, Blob };
 
 /// A flat picture: a `size` big rectangle centred on the origin of `model`'s xy plane.
 struct SpriteDraw {
-    Mat4 model{1.0f};                 ///< Local to world (or to screen pixels in a screen pass).
-    Vec2 size{1.0f};                  ///< Width and height in local units.
-    Color color{1.0f};                ///< Tint and alpha.
+    Mat4 model{1.0f};  ///< Local to world (or to screen pixels in a screen pass).
+    Vec2 size{1.0f};   ///< Width and height in local units.
+    Color color{1.0f}; ///< Tint and alpha.
     SpriteShape shape = SpriteShape::Square;
-    const Image* image = nullptr;     ///< The picture of an image sprite.
+    const Image* image = nullptr; ///< The picture of an image sprite.
 };
 
 /// Floats per text vertex: position x, y, z (world, or screen pixels), atlas u, v, the
@@ -47,15 +49,15 @@ inline constexpr int kTextVertexFloats = 13;
 /// A text: glyph quads of the shared glyph atlas, placed and coloured, in the list's
 /// `textVertices`. The texts of a layer lie there in drawing order, so a run is one call.
 struct TextDraw {
-    uint32_t first = 0;             ///< First vertex.
-    uint32_t count = 0;             ///< Vertices, six a glyph.
+    uint32_t first = 0; ///< First vertex.
+    uint32_t count = 0; ///< Vertices, six a glyph.
 };
 
 /// One thing of a layer, in drawing order.
 struct LayerItem {
     enum Kind : uint8_t { Mesh, Sprite, Text } kind = Mesh;
-    uint32_t index = 0;  ///< Into the layer's vector of that kind.
-    float depth = 0.0f;  ///< Along the camera's view (see-through things go farthest first).
+    uint32_t index = 0; ///< Into the layer's vector of that kind.
+    float depth = 0.0f; ///< Along the camera's view (see-through things go farthest first).
 };
 
 /// Things drawn in a given order with blending and without writing depth.
@@ -63,7 +65,7 @@ struct DrawLayer {
     std::vector<MeshDraw> meshes;
     std::vector<SpriteDraw> sprites;
     std::vector<TextDraw> texts;
-    std::vector<LayerItem> order;   ///< What to draw, first to last.
+    std::vector<LayerItem> order; ///< What to draw, first to last.
     void clear() {
         meshes.clear();
         sprites.clear();
@@ -86,22 +88,22 @@ struct DrawLayer {
 
 /// What one camera draws, over what the cameras before it drew.
 struct CameraPass {
-    Mat4 viewProj{1.0f};            ///< World to clip space.
-    Vec3 eye{0.0f};                 ///< The camera's world position.
-    Color clearColor{0.0f};         ///< Background (the first pass clears to it) and haze colour.
-    float far = 1000.0f;            ///< Far clip distance: the haze ends before it.
-    std::vector<MeshDraw> opaque;   ///< Solid meshes, grouped by mesh.
-    std::vector<SpriteDraw> shadows;///< Blobs on the floors, after the solid meshes.
-    DrawLayer blended;              ///< See-through meshes, sprites and texts, farthest first.
+    Mat4 viewProj{1.0f};             ///< World to clip space.
+    Vec3 eye{0.0f};                  ///< The camera's world position.
+    Color clearColor{0.0f};          ///< Background (the first pass clears to it) and haze colour.
+    float far = 1000.0f;             ///< Far clip distance: the haze ends before it.
+    std::vector<MeshDraw> opaque;    ///< Solid meshes, grouped by mesh.
+    std::vector<SpriteDraw> shadows; ///< Blobs on the floors, after the solid meshes.
+    DrawLayer blended;               ///< See-through meshes, sprites and texts, farthest first.
 };
 
 /// A frame.
 struct RenderList {
-    std::vector<CameraPass> passes;     ///< In camera depth order; none: a plain dark screen.
-    size_t passCount = 0;               ///< Passes in use (the rest keep their memory for later frames).
-    DrawLayer screen;                   ///< Over everything, in view pixels, y from the top (joysticks, adverts).
-    std::vector<float> textVertices;    ///< Every text of the frame, kTextVertexFloats a vertex.
-    Vec2 view{1.0f};                    ///< The view's size in pixels.
+    std::vector<CameraPass> passes;  ///< In camera depth order; none: a plain dark screen.
+    size_t passCount = 0;            ///< Passes in use (the rest keep their memory for later frames).
+    DrawLayer screen;                ///< Over everything, in view pixels, y from the top (joysticks, adverts).
+    std::vector<float> textVertices; ///< Every text of the frame, kTextVertexFloats a vertex.
+    Vec2 view{1.0f};                 ///< The view's size in pixels.
 
     /// Empties the list, keeping the memory.
     void clear() {

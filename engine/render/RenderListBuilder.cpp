@@ -112,8 +112,10 @@ void RenderListBuilder::addMesh(CameraPass& pass, const Mat4& model, const Color
         detail = detailForDiameter(across * pixelsPerUnit_ / d.depth);
     }
     d.mesh = meshId(shape, detail);
-    if (color.a < 0.999f) pass.blended.add(d);
-    else pass.opaque.push_back(d);
+    if (color.a < 0.999f)
+        pass.blended.add(d);
+    else
+        pass.opaque.push_back(d);
 }
 
 void RenderListBuilder::collect(Runtime& rt, const Camera& cam, const Mat4& viewM, const Mat4& proj, const Vec2& view,
@@ -263,7 +265,8 @@ void RenderListBuilder::build(Runtime& rt, const Vec2& view, RenderList& out) {
             TextDraw& t = pass.blended.texts[item.index];
             const auto from = texts_.begin() + static_cast<std::ptrdiff_t>(t.first) * kTextVertexFloats;
             t.first = static_cast<uint32_t>(out.textVertices.size() / kTextVertexFloats);
-            out.textVertices.insert(out.textVertices.end(), from, from + static_cast<std::ptrdiff_t>(t.count) * kTextVertexFloats);
+            out.textVertices.insert(out.textVertices.end(), from,
+                                    from + static_cast<std::ptrdiff_t>(t.count) * kTextVertexFloats);
         }
     }
 }

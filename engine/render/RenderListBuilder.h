@@ -56,19 +56,20 @@ public:
     void build(Runtime& rt, const Vec2& view, RenderList& out);
 
 private:
-    void collect(Runtime& rt, const Camera& cam, const Mat4& viewM, const Mat4& proj, const Vec2& view, CameraPass& pass);
+    void collect(Runtime& rt, const Camera& cam, const Mat4& viewM, const Mat4& proj, const Vec2& view,
+                 CameraPass& pass);
     void addMesh(CameraPass& pass, const Mat4& model, const Color& color, Shape shape, bool floor);
     void addShadows(Runtime& rt, const Camera& cam, CameraPass& pass);
     void logOnce(Runtime& rt, const std::string& line);
 
     TextKit& text_;
-    ModelLibrary models_;                     ///< Compound models.
-    ImageLibrary images_;                     ///< Sprite pictures.
-    std::unordered_set<std::string> logged_;  ///< Lines already written.
-    std::vector<float> texts_;                ///< Text vertices before they are put in drawing order.
-    Vec4 planes_[6];                          ///< The camera being collected: its view volume, planes facing in.
-    Mat4 view_{1.0f};                         ///< Its world-to-view matrix.
-    float pixelsPerUnit_ = 1.0f;              ///< Screen pixels per world unit at a view distance of 1.
+    ModelLibrary models_;                    ///< Compound models.
+    ImageLibrary images_;                    ///< Sprite pictures.
+    std::unordered_set<std::string> logged_; ///< Lines already written.
+    std::vector<float> texts_;               ///< Text vertices before they are put in drawing order.
+    Vec4 planes_[6];                         ///< The camera being collected: its view volume, planes facing in.
+    Mat4 view_{1.0f};                        ///< Its world-to-view matrix.
+    float pixelsPerUnit_ = 1.0f;             ///< Screen pixels per world unit at a view distance of 1.
 };
 
 } // namespace orc

@@ -7,7 +7,9 @@ void MeshRenderer::declare(TypeBuilder<MeshRenderer>& b) {
 }
 
 void SpriteRenderer::declare(TypeBuilder<SpriteRenderer>& b) {
-    b.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color).field("size", &SpriteRenderer::size);
+    b.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("size", &SpriteRenderer::size);
 }
 
 void TextMesh::declare(TypeBuilder<TextMesh>& b) {

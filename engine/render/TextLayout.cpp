@@ -9,12 +9,18 @@ Anchor parseAnchor(const std::string& name) {
     const auto us = name.find('_');
     if (us == std::string::npos) return a;
     const std::string row = name.substr(0, us), col = name.substr(us + 1);
-    if (row == "upper") a.row = 0;
-    else if (row == "lower") a.row = 2;
-    else if (row != "middle") return Anchor{};
-    if (col == "left") a.column = 0;
-    else if (col == "right") a.column = 2;
-    else if (col != "center") return Anchor{};
+    if (row == "upper")
+        a.row = 0;
+    else if (row == "lower")
+        a.row = 2;
+    else if (row != "middle")
+        return Anchor{};
+    if (col == "left")
+        a.column = 0;
+    else if (col == "right")
+        a.column = 2;
+    else if (col != "center")
+        return Anchor{};
     return a;
 }
 

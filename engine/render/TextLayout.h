@@ -18,11 +18,11 @@ struct PlacedGlyph {
 
 /// The result of laying out a text.
 struct TextLayout {
-    std::vector<PlacedGlyph> glyphs;  ///< Characters with ink or not, spaces and line breaks left out.
-    std::vector<float> lineWidths;    ///< Width of each line, local units.
-    Vec2 boxMin{0.0f};                ///< The block's box around the anchor point.
+    std::vector<PlacedGlyph> glyphs; ///< Characters with ink or not, spaces and line breaks left out.
+    std::vector<float> lineWidths;   ///< Width of each line, local units.
+    Vec2 boxMin{0.0f};               ///< The block's box around the anchor point.
     Vec2 boxMax{0.0f};
-    int missing = 0;                  ///< Characters the font lacks (drawn as "?").
+    int missing = 0; ///< Characters the font lacks (drawn as "?").
 };
 
 /// Where the anchor point of a block sits: column 0 left, 1 centre, 2 right; row 0 upper,

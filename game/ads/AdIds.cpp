@@ -41,8 +41,8 @@ std::variant<nlohmann::json, std::string> readAds(const std::string& dataDir) {
 
 /// One identifier of an entry.
 struct Key {
-    const char* name;         ///< Key in the entry.
-    bool needed;              ///< A missing key makes the entry unusable.
+    const char* name;          ///< Key in the entry.
+    bool needed;               ///< A missing key makes the entry unusable.
     std::string AdIds::*field; ///< Where it goes.
 };
 

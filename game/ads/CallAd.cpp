@@ -24,12 +24,12 @@ bool samePosition(const Vec3& a, const Vec3& b) {
 void CallAd::declare(TypeBuilder<CallAd>& b) {
     // The identifiers are kept out of dumps: they are deployment settings, not for the log.
     b.field("bannerView", &CallAd::bannerView)
-     .field("interstitial", &CallAd::interstitial)
-     .field("rewardBasedVideo", &CallAd::rewardBasedVideo)
-     .field("appId", &CallAd::appId, false)
-     .field("adUnitIdBanner", &CallAd::adUnitIdBanner, false)
-     .field("adUnitIdInter", &CallAd::adUnitIdInter, false)
-     .field("adUnitIdReward", &CallAd::adUnitIdReward, false);
+        .field("interstitial", &CallAd::interstitial)
+        .field("rewardBasedVideo", &CallAd::rewardBasedVideo)
+        .field("appId", &CallAd::appId, false)
+        .field("adUnitIdBanner", &CallAd::adUnitIdBanner, false)
+        .field("adUnitIdInter", &CallAd::adUnitIdInter, false)
+        .field("adUnitIdReward", &CallAd::adUnitIdReward, false);
 }
 
 void CallAd::awake() {
@@ -80,8 +80,9 @@ void CallAd::RequestRewardBasedVideo() {
     if (!ads || !rewardBasedVideo) return;
     // Every request adds a subscription; the handler only sets a position, so repeats are
     // harmless. The service calls it only while this controller lives.
-    ads->subscribeRewarded(rewardBasedVideo, weak_from_this(),
-                           [this](RewardedVideo& sender, const AdReward& reward) { HandleRewardBasedVideoRewarded(sender, reward); });
+    ads->subscribeRewarded(rewardBasedVideo, weak_from_this(), [this](RewardedVideo& sender, const AdReward& reward) {
+        HandleRewardBasedVideoRewarded(sender, reward);
+    });
     ads->loadRewardedVideo(rewardBasedVideo, AdRequest{}, adUnitIdReward);
 }
 

@@ -14,13 +14,13 @@ namespace orc {
 /// removes itself; elsewhere it survives scene loads.
 class CallAd : public Behaviour {
 public:
-    BannerHandle bannerView;                ///< Banner handle; this controller shows no banner, so it stays empty.
-    InterstitialHandle interstitial;        ///< The interstitial loaded or loading.
-    RewardedVideoHandle rewardBasedVideo;   ///< The service's single rewarded-video object, taken at start-up.
-    std::string appId;                      ///< Application identifier (deployment setting; never dumped).
-    std::string adUnitIdBanner;             ///< Banner unit identifier; nothing reads it (deployment setting).
-    std::string adUnitIdInter;              ///< Interstitial unit identifier (deployment setting).
-    std::string adUnitIdReward;             ///< Rewarded-video unit identifier (deployment setting).
+    BannerHandle bannerView;              ///< Banner handle; this controller shows no banner, so it stays empty.
+    InterstitialHandle interstitial;      ///< The interstitial loaded or loading.
+    RewardedVideoHandle rewardBasedVideo; ///< The service's single rewarded-video object, taken at start-up.
+    std::string appId;                    ///< Application identifier (deployment setting; never dumped).
+    std::string adUnitIdBanner;           ///< Banner unit identifier; nothing reads it (deployment setting).
+    std::string adUnitIdInter;            ///< Interstitial unit identifier (deployment setting).
+    std::string adUnitIdReward;           ///< Rewarded-video unit identifier (deployment setting).
     static void declare(TypeBuilder<CallAd>& b);
 
     /// Takes its identifiers from the deployment.

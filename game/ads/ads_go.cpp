@@ -8,10 +8,10 @@ namespace orc {
 void ads_go::declare(TypeBuilder<ads_go>& b) {
     // The identifiers are kept out of dumps: they are deployment settings, not for the log.
     b.field("bannerView", &ads_go::bannerView)
-     .field("interstitial", &ads_go::interstitial)
-     .field("appId", &ads_go::appId, false)
-     .field("adUnitIdBanner", &ads_go::adUnitIdBanner, false)
-     .field("adUnitIdInter", &ads_go::adUnitIdInter, false);
+        .field("interstitial", &ads_go::interstitial)
+        .field("appId", &ads_go::appId, false)
+        .field("adUnitIdBanner", &ads_go::adUnitIdBanner, false)
+        .field("adUnitIdInter", &ads_go::adUnitIdInter, false);
 }
 
 void ads_go::awake() {

@@ -11,11 +11,11 @@ namespace orc {
 /// tap after it has loaded; it asks for no further interstitial.
 class ads_go : public Behaviour {
 public:
-    BannerHandle bannerView;          ///< The banner it put up.
-    InterstitialHandle interstitial;  ///< The interstitial loaded or loading.
-    std::string appId;                ///< Application identifier (deployment setting; never dumped).
-    std::string adUnitIdBanner;       ///< Banner unit identifier (deployment setting).
-    std::string adUnitIdInter;        ///< Interstitial unit identifier (deployment setting).
+    BannerHandle bannerView;         ///< The banner it put up.
+    InterstitialHandle interstitial; ///< The interstitial loaded or loading.
+    std::string appId;               ///< Application identifier (deployment setting; never dumped).
+    std::string adUnitIdBanner;      ///< Banner unit identifier (deployment setting).
+    std::string adUnitIdInter;       ///< Interstitial unit identifier (deployment setting).
     static void declare(TypeBuilder<ads_go>& b);
 
     /// Takes its identifiers from the deployment.

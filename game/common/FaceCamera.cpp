@@ -5,7 +5,8 @@
 namespace orc {
 
 void FaceCamera::update() {
-    if (Object* cam = runtime().findWithTag("MainCamera")) object()->transform().setRotation(cam->transform().rotation());
+    if (Object* cam = runtime().findWithTag("MainCamera"))
+        object()->transform().setRotation(cam->transform().rotation());
 }
 
 ORC_COMPONENT(FaceCamera, "FaceCamera")

@@ -113,8 +113,8 @@ std::vector<int16_t> musicSound() {
             const int n = bass[b] + (k % 2 ? 7 : 0);
             m.tone(t, beat * 0.9f, note(n), note(n), 0.22f, 2.5f, 2);
         }
-    const int tune[32] = {3, 7, 10, 7, 12, 10, 7, 5, 3, 5, 7, 10, 7, 5, 3, 0,
-                          3, 7, 10, 12, 15, 12, 10, 7, 10, 7, 5, 3, 5, 3, 0, 3};
+    const int tune[32] = {3, 7, 10, 7,  12, 10, 7,  5, 3,  5, 7, 10, 7, 5, 3, 0,
+                          3, 7, 10, 12, 15, 12, 10, 7, 10, 7, 5, 3,  5, 3, 0, 3};
     for (int i = 0; i < 32; ++i) {
         const float t = i * beat;
         m.tone(t, beat * 1.2f, note(tune[i]), note(tune[i]), 0.13f, 3.0f, 0, true);

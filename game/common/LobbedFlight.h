@@ -11,11 +11,11 @@ class Object;
 
 /// One shell's flight, as its behaviour keeps it in its fields.
 struct LobbedFlight {
-    Vec3 startMarker{0.0f};    ///< World position where the flight starts.
-    Vec3 Target{0.0f};         ///< World position it flies to.
-    float startTime = 0.0f;    ///< Game clock at the start.
+    Vec3 startMarker{0.0f};     ///< World position where the flight starts.
+    Vec3 Target{0.0f};          ///< World position it flies to.
+    float startTime = 0.0f;     ///< Game clock at the start.
     float journeyLength = 0.0f; ///< Straight-line distance from start to target.
-    int32_t speed = 3;         ///< Ground-track speed, units per second.
+    int32_t speed = 3;          ///< Ground-track speed, units per second.
 };
 
 /// A flight from `from` to `to` starting at game clock `clock`.

@@ -10,11 +10,11 @@ namespace orc {
 /// Templates keep it switched off; `popAt` and `popOnScreen` switch it on in each copy.
 class Pop : public Behaviour {
 public:
-    float life = 0.8f;       ///< Seconds from the start to the removal.
-    float rise = 1.2f;       ///< World units a second upwards.
-    float grow = 0.6f;       ///< Share of its scale gained a second.
-    bool faceCamera = true;  ///< Turned to the main camera every frame (a pop in the world).
-    float timer = 0.0f;      ///< Seconds since the start.
+    float life = 0.8f;      ///< Seconds from the start to the removal.
+    float rise = 1.2f;      ///< World units a second upwards.
+    float grow = 0.6f;      ///< Share of its scale gained a second.
+    bool faceCamera = true; ///< Turned to the main camera every frame (a pop in the world).
+    float timer = 0.0f;     ///< Seconds since the start.
     static void declare(TypeBuilder<Pop>& b);
 
     /// Asks for the removal after `life`.

@@ -9,9 +9,9 @@ namespace orc {
 /// so an object whose name does not end in "(Clone)" is left alone.
 class FadeAway : public Behaviour {
 public:
-    float life = 1.5f;   ///< Seconds from the copy's start to its removal.
-    float grow = 0.8f;   ///< Scale units gained per second on each axis.
-    float timer = 0.0f;  ///< Seconds since the copy's start.
+    float life = 1.5f;  ///< Seconds from the copy's start to its removal.
+    float grow = 0.8f;  ///< Scale units gained per second on each axis.
+    float timer = 0.0f; ///< Seconds since the copy's start.
     static void declare(TypeBuilder<FadeAway>& b);
 
     void start() override;

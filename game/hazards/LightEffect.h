@@ -8,7 +8,7 @@ namespace orc {
 /// x scale is below 1.
 class LightEffect : public Behaviour {
 public:
-    float speed = 1.0f;  ///< Scale units per second.
+    float speed = 1.0f; ///< Scale units per second.
     static void declare(TypeBuilder<LightEffect>& b);
     void update() override;
 };

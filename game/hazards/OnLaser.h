@@ -11,13 +11,13 @@ namespace orc {
 /// The six-second cycle of a laser shot.
 class OnLaser : public Behaviour {
 public:
-    ObjectRef point;      ///< The aiming point: direct child "laserpoint".
-    ObjectRef marker;     ///< The aiming marker: direct child "marker".
-    ObjectRef laser;      ///< The beam: direct child "lighting".
-    bool rotate = false;  ///< Sweeps and drives a turret.
-    int32_t side = 0;     ///< Sweep direction: 0 the heading grows, 1 it shrinks.
-    ObjectRef turret;     ///< What stands behind the laser, found by `RayCheck`.
-    float timer = 3.0f;   ///< Phase clock: 3 at the start, counting down.
+    ObjectRef point;     ///< The aiming point: direct child "laserpoint".
+    ObjectRef marker;    ///< The aiming marker: direct child "marker".
+    ObjectRef laser;     ///< The beam: direct child "lighting".
+    bool rotate = false; ///< Sweeps and drives a turret.
+    int32_t side = 0;    ///< Sweep direction: 0 the heading grows, 1 it shrinks.
+    ObjectRef turret;    ///< What stands behind the laser, found by `RayCheck`.
+    float timer = 3.0f;  ///< Phase clock: 3 at the start, counting down.
     static void declare(TypeBuilder<OnLaser>& b);
 
     void start() override;

@@ -10,8 +10,8 @@ namespace orc {
 /// Arms its trigger from its first frame; on "Boom" leaves an explosion and goes.
 class OnMine : public Behaviour {
 public:
-    float timer = 0.1f;  ///< Arming counter: counts up to 2, then rests at -1.
-    ObjectRef expl;      ///< The explosion template.
+    float timer = 0.1f; ///< Arming counter: counts up to 2, then rests at -1.
+    ObjectRef expl;     ///< The explosion template.
     static void declare(TypeBuilder<OnMine>& b);
 
     void start() override;

@@ -46,8 +46,10 @@ void OnMineBullet::check(const ValidateContext& ctx, std::vector<std::string>& p
     if (!object()->child("skin")) problems.push_back("no child \"skin\": the shell has no model and lands on arrival");
     if (ctx.prefab) return;
     Object* m = ctx.find("Mine");
-    if (!m) problems.push_back("no object named \"Mine\": shells lay no mines");
-    else if (!m->activeInHierarchy()) problems.push_back("\"Mine\" is inactive, so it cannot be found by name");
+    if (!m)
+        problems.push_back("no object named \"Mine\": shells lay no mines");
+    else if (!m->activeInHierarchy())
+        problems.push_back("\"Mine\" is inactive, so it cannot be found by name");
 }
 
 ORC_COMPONENT(OnMineBullet, "OnMineBullet")

@@ -12,14 +12,14 @@ namespace orc {
 /// takes its place.
 class OnMineBullet : public Behaviour {
 public:
-    Vec3 startMarker{0.0f};    ///< World position where the flight starts.
-    int32_t speed = 3;         ///< Ground-track speed, units per second.
-    float startTime = 0.0f;    ///< Game clock at the start of the flight.
+    Vec3 startMarker{0.0f};     ///< World position where the flight starts.
+    int32_t speed = 3;          ///< Ground-track speed, units per second.
+    float startTime = 0.0f;     ///< Game clock at the start of the flight.
     float journeyLength = 0.0f; ///< Distance from `startMarker` to `Target`.
-    Vec3 Target{0.0f};         ///< Where the hero stood when the flight started.
-    ObjectRef Hero;            ///< "Hero".
-    ObjectRef mine;            ///< The mine to copy: an object named "Mine" (a laid one serves as well).
-    ObjectRef skin;            ///< The visible model: the direct child "skin".
+    Vec3 Target{0.0f};          ///< Where the hero stood when the flight started.
+    ObjectRef Hero;             ///< "Hero".
+    ObjectRef mine;             ///< The mine to copy: an object named "Mine" (a laid one serves as well).
+    ObjectRef skin;             ///< The visible model: the direct child "skin".
     static void declare(TypeBuilder<OnMineBullet>& b);
 
     void awake() override;

@@ -71,12 +71,15 @@ void OnSplash::land() {
 
 void OnSplash::check(const ValidateContext& ctx, std::vector<std::string>& problems) const {
     Object* s = object()->child("skin");
-    if (!s) problems.push_back("no child \"skin\": the shell has no model and no splash");
-    else if (!s->get<SphereCollider>()) problems.push_back("the child \"skin\" has no SphereCollider: the splash harms nobody");
+    if (!s)
+        problems.push_back("no child \"skin\": the shell has no model and no splash");
+    else if (!s->get<SphereCollider>())
+        problems.push_back("the child \"skin\" has no SphereCollider: the splash harms nobody");
     if (ctx.prefab) return;
     if (!expl.get()) problems.push_back("no explosion template in expl");
     Object* marker = ctx.find("Dunger");
-    if (!marker) problems.push_back("no object named \"Dunger\": shells mark no target");
+    if (!marker)
+        problems.push_back("no object named \"Dunger\": shells mark no target");
     else if (!marker->activeInHierarchy())
         problems.push_back("\"Dunger\" is inactive, so it cannot be found by name");
 }

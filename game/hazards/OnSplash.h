@@ -12,16 +12,16 @@ namespace orc {
 /// splash at ground level where it lands.
 class OnSplash : public Behaviour {
 public:
-    Vec3 startMarker{0.0f};    ///< World position where the flight starts.
-    int32_t speed = 3;         ///< Ground-track speed, units per second.
-    float startTime = 0.0f;    ///< Game clock at the start of the flight.
+    Vec3 startMarker{0.0f};     ///< World position where the flight starts.
+    int32_t speed = 3;          ///< Ground-track speed, units per second.
+    float startTime = 0.0f;     ///< Game clock at the start of the flight.
     float journeyLength = 0.0f; ///< Distance from `startMarker` to `Target`.
-    Vec3 Target{0.0f};         ///< Where the hero stood when the flight started.
-    ObjectRef Hero;            ///< "Hero".
-    ObjectRef Dunger;          ///< The danger-marker template "Dunger".
-    ObjectRef dg;              ///< This shell's danger marker.
-    ObjectRef skin;            ///< The visible model: the direct child "skin", whose trigger is the splash.
-    ObjectRef expl;            ///< The explosion template.
+    Vec3 Target{0.0f};          ///< Where the hero stood when the flight started.
+    ObjectRef Hero;             ///< "Hero".
+    ObjectRef Dunger;           ///< The danger-marker template "Dunger".
+    ObjectRef dg;               ///< This shell's danger marker.
+    ObjectRef skin;             ///< The visible model: the direct child "skin", whose trigger is the splash.
+    ObjectRef expl;             ///< The explosion template.
     static void declare(TypeBuilder<OnSplash>& b);
 
     void awake() override;

@@ -11,7 +11,7 @@ namespace orc {
 /// Straight flight and the downward ground test of a standard bullet.
 class OnStandartBullet : public Behaviour {
 public:
-    float speed = 5.0f;  ///< Units per second along its forward axis.
+    float speed = 5.0f; ///< Units per second along its forward axis.
     static void declare(TypeBuilder<OnStandartBullet>& b);
 
     void start() override;

@@ -8,9 +8,9 @@ namespace orc {
 /// way toward the parent's heading.
 class SkinRotate : public Behaviour {
 public:
-    ObjectRef from;      ///< Its own object, taken before the first frame.
-    ObjectRef main;      ///< The object it follows: its parent before the first frame.
-    int32_t speed = 10;  ///< Turning rate: share of the remaining turn per second of frame time.
+    ObjectRef from;     ///< Its own object, taken before the first frame.
+    ObjectRef main;     ///< The object it follows: its parent before the first frame.
+    int32_t speed = 10; ///< Turning rate: share of the remaining turn per second of frame time.
     static void declare(TypeBuilder<SkinRotate>& b);
 
     void start() override;

@@ -17,8 +17,10 @@ const SlowOn* SlowOn::otherRunning() const {
 
 void SlowOn::start() {
     // A running effect already holds the speed down; the speed to give back is the one it found.
-    if (const SlowOn* other = otherRunning()) speed1 = other->speed1;
-    else if (Control* hero = object()->get<Control>()) speed1 = hero->speed;
+    if (const SlowOn* other = otherRunning())
+        speed1 = other->speed1;
+    else if (Control* hero = object()->get<Control>())
+        speed1 = hero->speed;
 }
 
 void SlowOn::update() {

@@ -11,8 +11,8 @@ class Control;
 /// while any of them runs and at his own speed once the last one has ended.
 class SlowOn : public Behaviour {
 public:
-    float speed1 = 0.0f;  ///< The hero's own walking speed, as found when the effect started.
-    float timer = 0.0f;   ///< Counts down from 0; the effect ends below -3.5.
+    float speed1 = 0.0f; ///< The hero's own walking speed, as found when the effect started.
+    float timer = 0.0f;  ///< Counts down from 0; the effect ends below -3.5.
     static void declare(TypeBuilder<SlowOn>& b);
 
     void start() override;

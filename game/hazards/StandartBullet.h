@@ -11,7 +11,7 @@ namespace orc {
 /// lay their shots start them straight above; all others also a little ahead.
 class StandartBullet : public Behaviour {
 public:
-    ObjectRef bullet;  ///< The projectile template every shot copies.
+    ObjectRef bullet; ///< The projectile template every shot copies.
     static void declare(TypeBuilder<StandartBullet>& b);
 
     /// Fires one shot.

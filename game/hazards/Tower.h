@@ -8,12 +8,12 @@ namespace orc {
 /// Life cycle, aiming and rate of fire of a tower; the shot itself is `StandartBullet`'s.
 class Tower : public Behaviour {
 public:
-    float AtkSpd = 1.0f;   ///< Seconds between two shots.
-    float StartY = -3.0f;  ///< World height at which the tower waits to be woken.
-    float timer = 0.0f;    ///< Seconds to the next shot.
-    int32_t active = 0;    ///< 0 hidden, 1 rising, 2 firing.
-    ObjectRef target;      ///< The hero, "Hero".
-    ObjectRef skin;        ///< The visible model: the direct child "skin".
+    float AtkSpd = 1.0f;  ///< Seconds between two shots.
+    float StartY = -3.0f; ///< World height at which the tower waits to be woken.
+    float timer = 0.0f;   ///< Seconds to the next shot.
+    int32_t active = 0;   ///< 0 hidden, 1 rising, 2 firing.
+    ObjectRef target;     ///< The hero, "Hero".
+    ObjectRef skin;       ///< The visible model: the direct child "skin".
     static void declare(TypeBuilder<Tower>& b);
 
     void awake() override;

@@ -9,15 +9,15 @@ namespace orc {
 /// Turns the joystick into walking on the ground plane. On the object "Hero".
 class Control : public Behaviour {
 public:
-    float speed = 4.0f;          ///< Walking speed, units per second; raised by the speed upgrade.
-    float addspeed = 1.0f;       ///< Speed multiplier (1.5 while running).
-    bool god = false;            ///< While true bullets do not kill the hero.
-    ObjectRef MovePointer;       ///< "MovePointer", kept on the hero.
-    ObjectRef point;             ///< "point", the steering target below MovePointer.
-    ObjectRef skin;              ///< The child "skin_orc": the model with its clips.
-    bool moved = false;          ///< True while the joystick is held.
-    bool android = false;        ///< The joystick messages act only once this is on.
-    Ref<Animation> anim;         ///< The animation player of `skin`.
+    float speed = 4.0f;    ///< Walking speed, units per second; raised by the speed upgrade.
+    float addspeed = 1.0f; ///< Speed multiplier (1.5 while running).
+    bool god = false;      ///< While true bullets do not kill the hero.
+    ObjectRef MovePointer; ///< "MovePointer", kept on the hero.
+    ObjectRef point;       ///< "point", the steering target below MovePointer.
+    ObjectRef skin;        ///< The child "skin_orc": the model with its clips.
+    bool moved = false;    ///< True while the joystick is held.
+    bool android = false;  ///< The joystick messages act only once this is on.
+    Ref<Animation> anim;   ///< The animation player of `skin`.
     static void declare(TypeBuilder<Control>& b);
 
     void awake() override;

@@ -18,7 +18,8 @@ void Die::update() {
     const float dt = rt.deltaTime();
     timer += dt;
     if (timer < 7.0f)
-        if (Object* cam = rt.findWithTag("MainCamera")) cam->transform().translate({0.0f, 0.0f, 1.5f * dt}, Space::Self);
+        if (Object* cam = rt.findWithTag("MainCamera"))
+            cam->transform().translate({0.0f, 0.0f, 1.5f * dt}, Space::Self);
     if (timer > 2.0f) {
         setLocalY(defeat.get(), 0.0f);
     }

@@ -95,7 +95,8 @@ bool GameLogic::touched() const {
 }
 
 void GameLogic::check(const ValidateContext& ctx, std::vector<std::string>& problems) const {
-    if (TowerDelay.empty()) problems.push_back("TowerDelay is empty: no tower ever wakes");
+    if (TowerDelay.empty())
+        problems.push_back("TowerDelay is empty: no tower ever wakes");
     else if (step < 0 || step >= static_cast<int32_t>(TowerDelay.size()))
         problems.push_back("step " + std::to_string(step) + " lies past the end of TowerDelay");
     for (size_t i = 0; i < TowerDelay.size(); ++i) {
@@ -110,7 +111,8 @@ void GameLogic::check(const ValidateContext& ctx, std::vector<std::string>& prob
     if (ctx.prefab) return;
     for (const char* name : {"bps", "TIMER", "CoinsGenerator"}) {
         Object* o = ctx.find(name);
-        if (!o) problems.push_back(std::string("no object named \"") + name + "\"");
+        if (!o)
+            problems.push_back(std::string("no object named \"") + name + "\"");
         else if (!o->activeInHierarchy())
             problems.push_back(std::string("\"") + name + "\" is inactive, so it cannot be found by name");
     }

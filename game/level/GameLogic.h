@@ -12,14 +12,14 @@ namespace orc {
 /// "CameraPoint"; the finish switches it off, which stops the schedule.
 class GameLogic : public Behaviour {
 public:
-    ObjectRef bps;                  ///< The start overlay "bps", a sprite that fades out.
-    ObjectRef TIMER;                ///< The level clock's object "TIMER", held inactive until the start.
-    std::vector<ObjectRef> Tower;   ///< What the schedule wakes, by index.
-    std::vector<float> TowerDelay;  ///< Entries: whole part the index into `Tower`, fraction × 100 the wait after it.
-    ObjectRef Target;               ///< The target of the latest activation.
-    int32_t step = 0;               ///< Index of the next entry.
-    float timer = 0.0f;             ///< Seconds to the next activation; before the start, the lockout clock.
-    bool START = false;             ///< True once the player has started the level.
+    ObjectRef bps;                 ///< The start overlay "bps", a sprite that fades out.
+    ObjectRef TIMER;               ///< The level clock's object "TIMER", held inactive until the start.
+    std::vector<ObjectRef> Tower;  ///< What the schedule wakes, by index.
+    std::vector<float> TowerDelay; ///< Entries: whole part the index into `Tower`, fraction × 100 the wait after it.
+    ObjectRef Target;              ///< The target of the latest activation.
+    int32_t step = 0;              ///< Index of the next entry.
+    float timer = 0.0f;            ///< Seconds to the next activation; before the start, the lockout clock.
+    bool START = false;            ///< True once the player has started the level.
     static void declare(TypeBuilder<GameLogic>& b);
 
     void awake() override;

@@ -139,8 +139,10 @@ void GameMenu::update() {
     if (Name == "b_next") {
         // Bonus and survival levels have no number and no next level: they lead to the menu.
         const auto n = levelNumber(rt.sceneName());
-        if (n && *n + 1 != kAfterLastLevel) load = std::to_string(*n + 1);
-        else load = "NewMenu";
+        if (n && *n + 1 != kAfterLastLevel)
+            load = std::to_string(*n + 1);
+        else
+            load = "NewMenu";
         ends = 1;
         signalAdvert();
     }

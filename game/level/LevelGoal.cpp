@@ -30,7 +30,9 @@ void setChildText(Object& card, const char* child, const std::string& text) {
 
 } // namespace
 
-void LevelGoal::declare(TypeBuilder<LevelGoal>& b) { b.field("fade", &LevelGoal::fade).field("timer", &LevelGoal::timer); }
+void LevelGoal::declare(TypeBuilder<LevelGoal>& b) {
+    b.field("fade", &LevelGoal::fade).field("timer", &LevelGoal::timer);
+}
 
 std::string LevelGoal::title(const std::string& scene, bool survival, int32_t lang) {
     const bool ru = lang == 1;

@@ -13,8 +13,8 @@ namespace orc {
 /// out of view, and a pause sends it out of view at once.
 class LevelGoal : public Behaviour {
 public:
-    float fade = 0.4f;   ///< Seconds the card takes to fade once play has started.
-    float timer = 0.0f;  ///< Seconds of fading so far.
+    float fade = 0.4f;  ///< Seconds the card takes to fade once play has started.
+    float timer = 0.0f; ///< Seconds of fading so far.
     static void declare(TypeBuilder<LevelGoal>& b);
 
     void start() override;

@@ -1,9 +1,9 @@
 #include "game/menus/DailyBonus.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/Placement.h"
 #include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
-#include "game/common/Placement.h"
 #include "game/player_data/CoinBalance.h"
 #include "game/player_data/PrefKeys.h"
 

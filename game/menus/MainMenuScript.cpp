@@ -115,8 +115,10 @@ void MainMenuScript::update() {
 
     if (runtime().input().pointerDown && ok2 != 1) Rays();
 
-    if (isLevelNumber(Name)) startLevel();
-    else if (auto handler = buttonHandlers().find(Name); handler != buttonHandlers().end()) handler->second(*this);
+    if (isLevelNumber(Name))
+        startLevel();
+    else if (auto handler = buttonHandlers().find(Name); handler != buttonHandlers().end())
+        handler->second(*this);
     Name.clear();
     NameGO.reset();
 

@@ -12,19 +12,19 @@ namespace orc {
 /// The controller of the menu scene "NewMenu". Its object also carries the click sound.
 class MainMenuScript : public Behaviour {
 public:
-    std::string Name;          ///< Name of the button tapped this frame; empty otherwise.
-    ObjectRef NameGO;          ///< The button tapped this frame.
-    ObjectRef bpl;             ///< The loading overlay "bp_loading", faded in before leaving.
-    ObjectRef Play;            ///< "Play", the button that opens the mode choice.
-    ObjectRef best;            ///< "best", the best survival time text.
-    ObjectRef MenuStage;       ///< "MenuStage": its local y (10 x stage) picks the panel in view.
-    int32_t stage = 0;         ///< Current stage: 0 start, 1 modes, 2 campaign, 3 bonus, 4 shop, 5 survival.
+    std::string Name;              ///< Name of the button tapped this frame; empty otherwise.
+    ObjectRef NameGO;              ///< The button tapped this frame.
+    ObjectRef bpl;                 ///< The loading overlay "bp_loading", faded in before leaving.
+    ObjectRef Play;                ///< "Play", the button that opens the mode choice.
+    ObjectRef best;                ///< "best", the best survival time text.
+    ObjectRef MenuStage;           ///< "MenuStage": its local y (10 x stage) picks the panel in view.
+    int32_t stage = 0;             ///< Current stage: 0 start, 1 modes, 2 campaign, 3 bonus, 4 shop, 5 survival.
     std::vector<std::string> spr1; ///< Check-box looks: [0] off, [1] on.
-    ObjectRef checkbox;        ///< "checkbox", the joystick-side check box; its parent is the settings panel.
-    ObjectRef checkbox2;       ///< "checkbox2", the sound check box.
-    std::string load;          ///< Scene to load once the overlay is opaque.
-    int32_t ok = 0;            ///< 1 once a scene load is under way.
-    int32_t ok2 = 0;           ///< 1 once quitting is under way.
+    ObjectRef checkbox;            ///< "checkbox", the joystick-side check box; its parent is the settings panel.
+    ObjectRef checkbox2;           ///< "checkbox2", the sound check box.
+    std::string load;              ///< Scene to load once the overlay is opaque.
+    int32_t ok = 0;                ///< 1 once a scene load is under way.
+    int32_t ok2 = 0;               ///< 1 once quitting is under way.
     static void declare(TypeBuilder<MainMenuScript>& b);
 
     /// Finds the overlay, "Play", "best", "MenuStage" and the check boxes.

@@ -1,9 +1,9 @@
 #include "game/menus/Menu.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/Placement.h"
 #include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
-#include "game/common/Placement.h"
 
 namespace orc {
 
@@ -18,8 +18,10 @@ void Menu::update() {
     if (Object* button = tappedButton(rt)) Name = button->name;
     Object* panel = menu_level.get();
     if (panel && panel->transform().position().y == 100.0f) {
-        if (Name == "b_back") setWorldY(panel, 0.0f);
-        else if (!Name.empty()) rt.loadScene(Name);
+        if (Name == "b_back")
+            setWorldY(panel, 0.0f);
+        else if (!Name.empty())
+            rt.loadScene(Name);
     }
     if (Name == "b_play") setWorldY(panel, 100.0f);
     if (Name == "b_exit") rt.platform().quit();

@@ -9,7 +9,7 @@ namespace orc {
 /// Shows and hides the panel "menu_level" and loads the level tapped while it is up.
 class Menu : public Behaviour {
 public:
-    std::string Name;   ///< Name of the button tapped this frame; empty otherwise.
+    std::string Name;     ///< Name of the button tapped this frame; empty otherwise.
     ObjectRef menu_level; ///< The level panel "menu_level": world y 100 up, 0 down.
     static void declare(TypeBuilder<Menu>& b);
 

@@ -10,13 +10,13 @@ namespace orc {
 /// sprites) `poorColor`; the message "Refused" shakes the button sideways for `shakeTime`.
 class PriceTag : public Behaviour {
 public:
-    Color poorText{0.7f, 0.1f, 0.08f, 1.0f};   ///< Price colour while it cannot be paid.
-    Color poorColor{0.6f, 0.6f, 0.64f, 1.0f};  ///< Graphics colour while it cannot be paid.
-    float shakeTime = 0.4f;                    ///< Seconds a refused tap shakes the button.
-    Color richText{0.0f, 0.0f, 0.0f, 1.0f};    ///< The price's own colour, taken before the first frame.
-    Color richColor{1.0f, 1.0f, 1.0f, 1.0f};   ///< The graphics' own colour, taken before the first frame.
-    float shake = 0.0f;                        ///< Seconds of shaking left.
-    float homeX = 0.0f;                        ///< Local x of the button at rest.
+    Color poorText{0.7f, 0.1f, 0.08f, 1.0f};  ///< Price colour while it cannot be paid.
+    Color poorColor{0.6f, 0.6f, 0.64f, 1.0f}; ///< Graphics colour while it cannot be paid.
+    float shakeTime = 0.4f;                   ///< Seconds a refused tap shakes the button.
+    Color richText{0.0f, 0.0f, 0.0f, 1.0f};   ///< The price's own colour, taken before the first frame.
+    Color richColor{1.0f, 1.0f, 1.0f, 1.0f};  ///< The graphics' own colour, taken before the first frame.
+    float shake = 0.0f;                       ///< Seconds of shaking left.
+    float homeX = 0.0f;                       ///< Local x of the button at rest.
     static void declare(TypeBuilder<PriceTag>& b);
 
     /// Takes the button's own colours and resting place.

@@ -45,9 +45,11 @@ void BonusGeneration::check(const ValidateContext&, std::vector<std::string>& pr
                            std::to_string(kBonusKinds) + " are drawn from");
     for (size_t i = 0; i < bonuses.size() && i < static_cast<size_t>(kBonusKinds); ++i) {
         Object* t = bonuses[i].get();
-        if (!t) problems.push_back("bonuses[" + std::to_string(i) + "] is empty");
+        if (!t)
+            problems.push_back("bonuses[" + std::to_string(i) + "] is empty");
         else if (t->activeInHierarchy())
-            problems.push_back("the bonus template \"" + t->name + "\" is live in the level; keep it under an inactive object");
+            problems.push_back("the bonus template \"" + t->name +
+                               "\" is live in the level; keep it under an inactive object");
     }
 }
 

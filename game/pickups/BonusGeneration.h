@@ -11,12 +11,12 @@ namespace orc {
 /// Drops copies of its bonus templates on the ground. Registered as "_BonusGeneration".
 class BonusGeneration : public Behaviour {
 public:
-    std::vector<ObjectRef> bonuses;  ///< The bonus templates; only the first four are drawn.
-    float minTimer = 5.0f;           ///< Shortest interval after the first drop, seconds.
-    float maxTimer = 10.0f;          ///< Longest interval after the first drop, seconds.
-    float timer = 0.0f;              ///< Seconds to the next drop.
-    float x = 0.0f;                  ///< World x of the drop area's centre.
-    float z = 0.0f;                  ///< World z of the drop area's centre.
+    std::vector<ObjectRef> bonuses; ///< The bonus templates; only the first four are drawn.
+    float minTimer = 5.0f;          ///< Shortest interval after the first drop, seconds.
+    float maxTimer = 10.0f;         ///< Longest interval after the first drop, seconds.
+    float timer = 0.0f;             ///< Seconds to the next drop.
+    float x = 0.0f;                 ///< World x of the drop area's centre.
+    float z = 0.0f;                 ///< World z of the drop area's centre.
     static void declare(TypeBuilder<BonusGeneration>& b);
 
     void start() override;

@@ -12,12 +12,12 @@ namespace orc {
 /// switched off until the tower schedule starts the level.
 class CoinsGenerator : public Behaviour {
 public:
-    float rangeX = 5.0f;   ///< Half-width of the area along local x.
-    float rangeZ = 5.0f;   ///< Half-depth of the area along local z.
-    float minTime = 2.0f;  ///< Shortest interval between two coins, seconds.
-    float maxTime = 5.0f;  ///< Longest interval; divided by the luck factor at the start.
-    float timer = 0.0f;    ///< Seconds to the next coin.
-    ObjectRef coin;        ///< The template "coin".
+    float rangeX = 5.0f;  ///< Half-width of the area along local x.
+    float rangeZ = 5.0f;  ///< Half-depth of the area along local z.
+    float minTime = 2.0f; ///< Shortest interval between two coins, seconds.
+    float maxTime = 5.0f; ///< Longest interval; divided by the luck factor at the start.
+    float timer = 0.0f;   ///< Seconds to the next coin.
+    ObjectRef coin;       ///< The template "coin".
     static void declare(TypeBuilder<CoinsGenerator>& b);
 
     void awake() override;

@@ -10,12 +10,12 @@ namespace orc {
 /// Copies "key" to random points of a rectangle around itself.
 class KeyGenerator : public Behaviour {
 public:
-    float rangeX = 5.0f;   ///< Half-width of the area along local x.
-    float rangeZ = 5.0f;   ///< Half-depth of the area along local z.
-    float minTime = 3.0f;  ///< Shortest interval between two keys, seconds.
-    float maxTime = 6.0f;  ///< Longest interval, seconds.
-    float timer = 0.0f;    ///< Seconds to the next key.
-    ObjectRef key;         ///< The template "key".
+    float rangeX = 5.0f;  ///< Half-width of the area along local x.
+    float rangeZ = 5.0f;  ///< Half-depth of the area along local z.
+    float minTime = 3.0f; ///< Shortest interval between two keys, seconds.
+    float maxTime = 6.0f; ///< Longest interval, seconds.
+    float timer = 0.0f;   ///< Seconds to the next key.
+    ObjectRef key;        ///< The template "key".
     static void declare(TypeBuilder<KeyGenerator>& b);
 
     void awake() override;

@@ -30,8 +30,10 @@ void checkSpawnTemplate(const ValidateContext& ctx, const std::string& name, std
     }
     if (!t->activeInHierarchy()) problems.push_back("\"" + name + "\" is inactive, so it cannot be found by name");
     Component* life = findComponentOfType(t, "OnCoin");
-    if (!life) problems.push_back("\"" + name + "\" has no OnCoin: its copies never go away");
-    else if (life->enabled()) problems.push_back("the template \"" + name + "\" has its OnCoin on: it would vanish itself");
+    if (!life)
+        problems.push_back("\"" + name + "\" has no OnCoin: its copies never go away");
+    else if (life->enabled())
+        problems.push_back("the template \"" + name + "\" has its OnCoin on: it would vanish itself");
 }
 
 } // namespace orc

@@ -12,10 +12,10 @@ class Object;
 
 /// One spawner's settings and countdown, as its behaviour keeps them in its fields.
 struct SpawnArea {
-    float rangeX = 0.0f;   ///< Half-width along the spawner's local x.
-    float rangeZ = 0.0f;   ///< Half-depth along the spawner's local z.
-    float minTime = 0.0f;  ///< Shortest interval, seconds.
-    float maxTime = 0.0f;  ///< Longest interval, seconds.
+    float rangeX = 0.0f;  ///< Half-width along the spawner's local x.
+    float rangeZ = 0.0f;  ///< Half-depth along the spawner's local z.
+    float minTime = 0.0f; ///< Shortest interval, seconds.
+    float maxTime = 0.0f; ///< Longest interval, seconds.
 };
 
 /// Counts `timer` down by the frame time; when it runs out, copies `source` to a random point

@@ -14,8 +14,10 @@ void Lang::start() {
     lang = keys::Lang.get(runtime().prefs());
     if (auto text = object()->get<TextMesh>()) {
         // A language the game does not know leaves the scene's own text.
-        if (lang == 0) text->text = English;
-        else if (lang == 1) text->text = Russian;
+        if (lang == 0)
+            text->text = English;
+        else if (lang == 1)
+            text->text = Russian;
     }
     runtime().destroy(this);
 }

@@ -23,30 +23,38 @@ struct PrefKey {
 
 /// A stored key whose value has the type T (int32_t, float or std::string); reads and writes go
 /// through it so that no call site names the store's typed getter or converts the name.
-template <class T>
-struct Key {
+template <class T> struct Key {
     std::string_view name;    ///< The exact, case-sensitive key.
     std::string_view meaning; ///< Range and encoding.
 
     /// The key's value; 0, 0.0 or the empty text when it was never written.
     T get(const PrefStore& prefs) const {
         const std::string key(name);
-        if constexpr (std::is_same_v<T, int32_t>) return prefs.getInt(key);
-        else if constexpr (std::is_same_v<T, float>) return prefs.getFloat(key);
-        else return prefs.getString(key);
+        if constexpr (std::is_same_v<T, int32_t>)
+            return prefs.getInt(key);
+        else if constexpr (std::is_same_v<T, float>)
+            return prefs.getFloat(key);
+        else
+            return prefs.getString(key);
     }
     /// Replaces the key's value.
     void set(PrefStore& prefs, const T& value) const {
         const std::string key(name);
-        if constexpr (std::is_same_v<T, int32_t>) prefs.setInt(key, value);
-        else if constexpr (std::is_same_v<T, float>) prefs.setFloat(key, value);
-        else prefs.setString(key, value);
+        if constexpr (std::is_same_v<T, int32_t>)
+            prefs.setInt(key, value);
+        else if constexpr (std::is_same_v<T, float>)
+            prefs.setFloat(key, value);
+        else
+            prefs.setString(key, value);
     }
     /// The key's line in the table.
     constexpr PrefKey entry() const {
-        if constexpr (std::is_same_v<T, int32_t>) return {name, PrefType::Int, meaning};
-        else if constexpr (std::is_same_v<T, float>) return {name, PrefType::Float, meaning};
-        else return {name, PrefType::Text, meaning};
+        if constexpr (std::is_same_v<T, int32_t>)
+            return {name, PrefType::Int, meaning};
+        else if constexpr (std::is_same_v<T, float>)
+            return {name, PrefType::Float, meaning};
+        else
+            return {name, PrefType::Text, meaning};
     }
 };
 
@@ -72,7 +80,7 @@ inline constexpr TextKey Rewarda{"Rewarda", "day stamp (01..31) of the last rewa
 /// each shop item (the item object's name, an int) and each bonus level bought (its icon's
 /// name, which is the scene name, an int 0/1).
 inline constexpr std::array<PrefKey, 13> All = {
-    Coins.entry(), Level.entry(),  Lang.entry(),  Sounds.entry(), Jr.entry(),    Timer.entry(),   Bonus.entry(),
+    Coins.entry(),  Level.entry(), Lang.entry(),  Sounds.entry(), Jr.entry(),    Timer.entry(),   Bonus.entry(),
     Review.entry(), Speed.entry(), Lucky.entry(), Shield.entry(), Gifta.entry(), Rewarda.entry(),
 };
 

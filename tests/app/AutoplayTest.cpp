@@ -62,7 +62,8 @@ TEST(Autoplay, WalksToTheKeyWinsAndReportsTheRun) {
     const std::vector<Vec2> hero = positionsOf(lines, "Hero");
     ASSERT_EQ(hero.size(), 2u);
     const Vec2 key(4, 6);
-    EXPECT_LT(glm::length(key - hero[1]), glm::length(key - hero[0]) - 2.0f) << "three quarters of a second toward the key";
+    EXPECT_LT(glm::length(key - hero[1]), glm::length(key - hero[0]) - 2.0f)
+        << "three quarters of a second toward the key";
     const auto results = resultsOf(lines);
     ASSERT_EQ(results.size(), 1u) << "one result for one run";
     const Json& r = results[0]["result"];
@@ -156,7 +157,8 @@ TEST(Autoplay, ADeathEndsTheRunLost) {
 
 TEST(Autoplay, OutsideALevelItNeitherTapsNorReports) {
     TempData data;
-    data.scene("menu", R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+    data.scene("menu",
+               R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
     int status = 0;
     auto lines = simLines({"--data", data.str(), "--scene", "menu", "--frames", "30", "--autoplay"}, status);
     ASSERT_EQ(status, 0);
@@ -174,9 +176,9 @@ struct FlagCase {
 TEST(Autoplay, TakesAnOptionalSkill) {
     TempData data;
     data.scene("menu", R"({"objects": [{"name": "Main Camera"}]})");
-    for (const FlagCase& c : {FlagCase{{"--autoplay", "novice"}, 0}, FlagCase{{"--autoplay", "skilled"}, 0},
-                              FlagCase{{"--autoplay"}, 0}, FlagCase{{"--autoplay", "--frames", "2"}, 0},
-                              FlagCase{{"--autoplay", "expert"}, 2}}) {
+    for (const FlagCase& c :
+         {FlagCase{{"--autoplay", "novice"}, 0}, FlagCase{{"--autoplay", "skilled"}, 0}, FlagCase{{"--autoplay"}, 0},
+          FlagCase{{"--autoplay", "--frames", "2"}, 0}, FlagCase{{"--autoplay", "expert"}, 2}}) {
         std::vector<std::string> args{"--data", data.str(), "--scene", "menu", "--frames", "2"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         std::ostringstream out, err;

@@ -34,7 +34,7 @@ struct DistanceCase {
     const char* name;
     std::vector<Footprint> solids;
     Vec2 from, to;
-    float least, most;  ///< The walking distance lies between these (negative: no way at all).
+    float least, most; ///< The walking distance lies between these (negative: no way at all).
 };
 
 class WalkingDistance : public ::testing::TestWithParam<DistanceCase> {};
@@ -59,16 +59,37 @@ INSTANTIATE_TEST_SUITE_P(
         // Six wide across the way: round one end, about 3 out and 3 back.
         DistanceCase{"a wall across the way", {box({0, 0}, {6, 0.4f})}, {0, -3}, {0, 3}, 8.0f, 10.5f},
         // A gap of 1.2 lets the hero (0.6 wide) through; one of 0.7 does not.
-        DistanceCase{"a gap he fits through", {box({-3.6f, 0}, {6, 0.4f}), box({3.6f, 0}, {6, 0.4f})}, {0, -3}, {0, 3}, 5.5f, 6.6f},
-        DistanceCase{"a gap too narrow", {box({-3.35f, 0}, {6, 0.4f}), box({3.35f, 0}, {6, 0.4f})}, {0, -3}, {0, 3}, -1, -1},
-        DistanceCase{"a goal walled in", {box({0, 4}, {3, 0.4f}), box({0, 2}, {3, 0.4f}), box({-1.3f, 3}, {0.4f, 2.4f}),
-                                          box({1.3f, 3}, {0.4f, 2.4f})}, {0, -3}, {0, 3}, -1, -1},
+        DistanceCase{"a gap he fits through",
+                     {box({-3.6f, 0}, {6, 0.4f}), box({3.6f, 0}, {6, 0.4f})},
+                     {0, -3},
+                     {0, 3},
+                     5.5f,
+                     6.6f},
+        DistanceCase{
+            "a gap too narrow", {box({-3.35f, 0}, {6, 0.4f}), box({3.35f, 0}, {6, 0.4f})}, {0, -3}, {0, 3}, -1, -1},
+        DistanceCase{"a goal walled in",
+                     {box({0, 4}, {3, 0.4f}), box({0, 2}, {3, 0.4f}), box({-1.3f, 3}, {0.4f, 2.4f}),
+                      box({1.3f, 3}, {0.4f, 2.4f})},
+                     {0, -3},
+                     {0, 3},
+                     -1,
+                     -1},
         // A turned wall: the same wall at 45 degrees still has to be walked round.
-        DistanceCase{"a turned wall", {[] { Footprint f = box({0, 0}, {6, 0.4f}); f.axisX = glm::normalize(Vec2(1, 1));
-                                            f.axisZ = glm::normalize(Vec2(-1, 1)); return f; }()}, {1, -1}, {-1, 1}, 4.0f, 9.0f}),
+        DistanceCase{"a turned wall",
+                     {[] {
+                         Footprint f = box({0, 0}, {6, 0.4f});
+                         f.axisX = glm::normalize(Vec2(1, 1));
+                         f.axisZ = glm::normalize(Vec2(-1, 1));
+                         return f;
+                     }()},
+                     {1, -1},
+                     {-1, 1},
+                     4.0f,
+                     9.0f}),
     [](const auto& info) {
         std::string n = info.param.name;
-        for (auto& ch : n) if (ch == ' ') ch = '_';
+        for (auto& ch : n)
+            if (ch == ' ') ch = '_';
         return n;
     });
 
@@ -121,45 +142,48 @@ class Harm : public ::testing::TestWithParam<HarmCase> {};
 TEST_P(Harm, WhereAndWhenEachHazardKills) {
     const HarmCase& c = GetParam();
     const float h = c.threats.harm(c.at, c.t, 0.36f, 0.0f);
-    if (c.hurts) EXPECT_GE(h, 1.0f) << c.name;
-    else EXPECT_LT(h, 1.0f) << c.name;
+    if (c.hurts)
+        EXPECT_GE(h, 1.0f) << c.name;
+    else
+        EXPECT_LT(h, 1.0f) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     App, Harm,
-    ::testing::Values(
-        HarmCase{"a shot where it will be", shots({0, 4}, {0, -4}), {0, 0}, 1.0f, true},
-        HarmCase{"a shot not there yet", shots({0, 4}, {0, -4}), {0, 0}, 0.5f, false},
-        HarmCase{"a shot that sank over a wall first", shots({0, 4}, {0, -4}, 0.5f), {0, 0}, 1.0f, false},
-        HarmCase{"beside a shot's line", shots({0, 4}, {0, -4}), {0.7f, 0}, 1.0f, false},
-        HarmCase{"a shell bursting on him", blast({1, 0}, 0.6f, 0.95f), {0, 0}, 0.7f, true},
-        HarmCase{"standing there just before it bursts", blast({1, 0}, 0.6f, 0.95f), {0, 0}, 0.5f, true},
-        HarmCase{"the patch long before the shell", blast({1, 0}, 2.0f, 2.35f), {0, 0}, 0.5f, false},
-        HarmCase{"the patch after the burst", blast({1, 0}, 0.0f, 0.35f), {0, 0}, 0.5f, false},
-        HarmCase{"a mine lies for good", blast({0.5f, 0}, 0.0f, 1e9f), {0, 0}, 30.0f, true},
-        HarmCase{"on the beam's line while it burns", beam(0.0f, 0.0f), {0, 4}, 1.0f, true},
-        HarmCase{"on the line while it only aims", beam(2.0f, 0.0f), {0, 4}, 1.0f, false},
-        HarmCase{"past the end of a short beam", beam(0.0f, 0.0f), {0, 12}, 0.1f, false},
-        // 10 degrees a second for 2 s: the beam lies 20 degrees round from where it started.
-        HarmCase{"where the sweep carries it", beam(0.0f, glm::radians(10.0f)), {2.05f, 5.64f}, 2.0f, true},
-        HarmCase{"where the sweep has left", beam(0.0f, glm::radians(10.0f)), {-1.0f, 6.0f}, 2.0f, false},
-        HarmCase{"a monster walking into him", chaser({0, 2}, {0, -1}, 5.0f), {0, 0}, 1.0f, true},
-        HarmCase{"a monster on its way elsewhere", chaser({0, 2}, {1, 0}, 5.0f), {0, 0}, 1.0f, false},
-        HarmCase{"a monster that turns on him", chaser({3, 0}, {0, 1}, 0.1f), {0, 0}, 2.0f, true}),
+    ::testing::Values(HarmCase{"a shot where it will be", shots({0, 4}, {0, -4}), {0, 0}, 1.0f, true},
+                      HarmCase{"a shot not there yet", shots({0, 4}, {0, -4}), {0, 0}, 0.5f, false},
+                      HarmCase{"a shot that sank over a wall first", shots({0, 4}, {0, -4}, 0.5f), {0, 0}, 1.0f, false},
+                      HarmCase{"beside a shot's line", shots({0, 4}, {0, -4}), {0.7f, 0}, 1.0f, false},
+                      HarmCase{"a shell bursting on him", blast({1, 0}, 0.6f, 0.95f), {0, 0}, 0.7f, true},
+                      HarmCase{"standing there just before it bursts", blast({1, 0}, 0.6f, 0.95f), {0, 0}, 0.5f, true},
+                      HarmCase{"the patch long before the shell", blast({1, 0}, 2.0f, 2.35f), {0, 0}, 0.5f, false},
+                      HarmCase{"the patch after the burst", blast({1, 0}, 0.0f, 0.35f), {0, 0}, 0.5f, false},
+                      HarmCase{"a mine lies for good", blast({0.5f, 0}, 0.0f, 1e9f), {0, 0}, 30.0f, true},
+                      HarmCase{"on the beam's line while it burns", beam(0.0f, 0.0f), {0, 4}, 1.0f, true},
+                      HarmCase{"on the line while it only aims", beam(2.0f, 0.0f), {0, 4}, 1.0f, false},
+                      HarmCase{"past the end of a short beam", beam(0.0f, 0.0f), {0, 12}, 0.1f, false},
+                      // 10 degrees a second for 2 s: the beam lies 20 degrees round from where it started.
+                      HarmCase{
+                          "where the sweep carries it", beam(0.0f, glm::radians(10.0f)), {2.05f, 5.64f}, 2.0f, true},
+                      HarmCase{"where the sweep has left", beam(0.0f, glm::radians(10.0f)), {-1.0f, 6.0f}, 2.0f, false},
+                      HarmCase{"a monster walking into him", chaser({0, 2}, {0, -1}, 5.0f), {0, 0}, 1.0f, true},
+                      HarmCase{"a monster on its way elsewhere", chaser({0, 2}, {1, 0}, 5.0f), {0, 0}, 1.0f, false},
+                      HarmCase{"a monster that turns on him", chaser({3, 0}, {0, 1}, 0.1f), {0, 0}, 2.0f, true}),
     [](const auto& info) {
         std::string n = info.param.name;
-        for (auto& ch : n) if (ch == ' ' || ch == '\'' || ch == '.') ch = '_';
+        for (auto& ch : n)
+            if (ch == ' ' || ch == '\'' || ch == '.') ch = '_';
         return n;
     });
 
 struct WayCase {
     const char* name;
     std::vector<Footprint> solids;
-    Vec2 goal;               ///< Where the goal is (the way's distances lead there).
+    Vec2 goal; ///< Where the goal is (the way's distances lead there).
     Threats threats;
     std::vector<Vec2> keepOff;
-    Vec2 roughly;            ///< Expected heading, or zero for "any heading that is clear".
-    float within;            ///< Degrees off it.
+    Vec2 roughly; ///< Expected heading, or zero for "any heading that is clear".
+    float within; ///< Degrees off it.
 };
 
 class Ways : public ::testing::TestWithParam<WayCase> {};
@@ -180,7 +204,8 @@ TEST_P(Ways, HeadsForTheGoalAndOutOfHarm) {
     ASSERT_TRUE(way.walk) << c.name;
     EXPECT_LT(way.harm, 1.0f) << c.name << ": walks into harm";
     if (glm::length(c.roughly) > 0.0f) {
-        const float angle = glm::degrees(std::acos(glm::clamp(glm::dot(way.heading, glm::normalize(c.roughly)), -1.0f, 1.0f)));
+        const float angle =
+            glm::degrees(std::acos(glm::clamp(glm::dot(way.heading, glm::normalize(c.roughly)), -1.0f, 1.0f)));
         EXPECT_LE(angle, c.within) << c.name << ": went " << way.heading.x << " " << way.heading.y;
     }
     // Whatever it chose, walking it for the horizon meets no certain hit.
@@ -193,21 +218,31 @@ TEST_P(Ways, HeadsForTheGoalAndOutOfHarm) {
 
 INSTANTIATE_TEST_SUITE_P(
     App, Ways,
-    ::testing::Values(
-        WayCase{"straight to the goal", {}, {0, 3}, {}, {}, {0, 1}, 1.0f},
-        // The wall from x -3 to 3 in the way: round one of its ends, never into it.
-        WayCase{"round a wall", {box({0, -1.5f}, {6, 0.4f})}, {0, 3}, {}, {}, {0, 0}, 0.0f},
-        WayCase{"a shot coming down the way", {}, {0, 3}, shots({0, -0.5f}, {0, -4}), {}, {0, 0}, 0.0f},
-        WayCase{"a shot from the side", {}, {0, 3}, shots({-2.5f, -2.0f}, {4, 0}), {}, {0, 0}, 0.0f},
-        WayCase{"a shell coming down on him", {}, {0, 3}, blast({0, -3}, 0.7f, 1.05f), {}, {0, 0}, 0.0f},
-        WayCase{"a beam about to burn through him", {}, {0, -6}, [] { Threats t = beam(0.3f, 0.0f); t.beams[0].origin = {0, -5};
-                                                                    t.beams[0].length = 8.0f; return t; }(), {}, {0, 0}, 0.0f},
-        WayCase{"a monster closing in", {}, {0, 3}, chaser({0, -1.8f}, {0, -1}, 2.0f), {}, {0, 0}, 0.0f},
-        // The exit stands on the straight way: walk beside it, not through.
-        WayCase{"the exit on the way", {}, {0, 3}, {}, {{0, -1.5f}}, {0, 0}, 0.0f}),
+    ::testing::Values(WayCase{"straight to the goal", {}, {0, 3}, {}, {}, {0, 1}, 1.0f},
+                      // The wall from x -3 to 3 in the way: round one of its ends, never into it.
+                      WayCase{"round a wall", {box({0, -1.5f}, {6, 0.4f})}, {0, 3}, {}, {}, {0, 0}, 0.0f},
+                      WayCase{"a shot coming down the way", {}, {0, 3}, shots({0, -0.5f}, {0, -4}), {}, {0, 0}, 0.0f},
+                      WayCase{"a shot from the side", {}, {0, 3}, shots({-2.5f, -2.0f}, {4, 0}), {}, {0, 0}, 0.0f},
+                      WayCase{"a shell coming down on him", {}, {0, 3}, blast({0, -3}, 0.7f, 1.05f), {}, {0, 0}, 0.0f},
+                      WayCase{"a beam about to burn through him",
+                              {},
+                              {0, -6},
+                              [] {
+                                  Threats t = beam(0.3f, 0.0f);
+                                  t.beams[0].origin = {0, -5};
+                                  t.beams[0].length = 8.0f;
+                                  return t;
+                              }(),
+                              {},
+                              {0, 0},
+                              0.0f},
+                      WayCase{"a monster closing in", {}, {0, 3}, chaser({0, -1.8f}, {0, -1}, 2.0f), {}, {0, 0}, 0.0f},
+                      // The exit stands on the straight way: walk beside it, not through.
+                      WayCase{"the exit on the way", {}, {0, 3}, {}, {{0, -1.5f}}, {0, 0}, 0.0f}),
     [](const auto& info) {
         std::string n = info.param.name;
-        for (auto& ch : n) if (ch == ' ') ch = '_';
+        for (auto& ch : n)
+            if (ch == ' ') ch = '_';
         return n;
     });
 
@@ -242,7 +277,7 @@ struct GoalCase {
     const char* name;
     std::vector<Footprint> solids;
     std::vector<Pickup> pickups;
-    Vec2 expected;  ///< The goal chosen.
+    Vec2 expected; ///< The goal chosen.
 };
 
 Pickup key(Vec2 at, float life = 8.0f) { return {Pickup::Kind::Key, at, life, false}; }
@@ -254,8 +289,8 @@ TEST_P(Goal, TakesWhatIsWorthTheWalk) {
     const GoalCase& c = GetParam();
     Level level;
     std::vector<Footprint> solids = c.solids;
-    for (const Footprint& f : {box({0, 6.2f}, {12.8f, 0.4f}), box({0, -6.2f}, {12.8f, 0.4f}), box({6.2f, 0}, {0.4f, 12.8f}),
-                               box({-6.2f, 0}, {0.4f, 12.8f})})
+    for (const Footprint& f : {box({0, 6.2f}, {12.8f, 0.4f}), box({0, -6.2f}, {12.8f, 0.4f}),
+                               box({6.2f, 0}, {0.4f, 12.8f}), box({-6.2f, 0}, {0.4f, 12.8f})})
         solids.push_back(f);
     level.grid = NavGrid(solids, {-6.5f, -6.5f}, {6.5f, 6.5f}, 0.25f, 0.3f, 0.45f);
     level.floorMin = {-6, -6};
@@ -267,7 +302,8 @@ TEST_P(Goal, TakesWhatIsWorthTheWalk) {
     std::mt19937 rng(1);
     goals.update(s, level, *skillNamed("skilled"), 0.0f, rng);
     ASSERT_TRUE(goals.goal()) << c.name;
-    EXPECT_LT(glm::length(*goals.goal() - c.expected), 0.01f) << c.name << ": went for " << goals.goal()->x << " " << goals.goal()->y;
+    EXPECT_LT(glm::length(*goals.goal() - c.expected), 0.01f)
+        << c.name << ": went for " << goals.goal()->x << " " << goals.goal()->y;
     ASSERT_NE(goals.toGoal(), nullptr) << c.name;
     EXPECT_GE(level.grid.distanceAt(*goals.toGoal(), s.hero), 0.0f) << c.name << ": the way there is known";
 }
@@ -279,11 +315,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoalCase{"a key before a coin about as near", {}, {key({2, -3}), coin({0, -1})}, {2, -3}},
         GoalCase{"a coin much nearer than the key", {}, {key({0, 5}), coin({0.5f, -2.5f})}, {0.5f, -2.5f}},
         // Three away in a straight line, but round a wall that reaches both fences but one gap.
-        GoalCase{"a key behind a wall is a long walk", {box({-1.0f, -1.5f}, {10.4f, 0.4f})}, {key({0, 0}), key({4, -3})}, {4, -3}},
+        GoalCase{"a key behind a wall is a long walk",
+                 {box({-1.0f, -1.5f}, {10.4f, 0.4f})},
+                 {key({0, 0}), key({4, -3})},
+                 {4, -3}},
         GoalCase{"a key that is gone before he gets there", {}, {key({0, 4}, 0.5f), key({-4, -4})}, {-4, -4}}),
     [](const auto& info) {
         std::string n = info.param.name;
-        for (auto& ch : n) if (ch == ' ') ch = '_';
+        for (auto& ch : n)
+            if (ch == ' ') ch = '_';
         return n;
     });
 
@@ -301,7 +341,8 @@ TEST(Goal, WithNothingToTakeItWandersOverTheOpenFloor) {
         goals.update(s, level, *skillNamed("skilled"), t, rng);
         ASSERT_TRUE(goals.goal());
         const Vec2 g = *goals.goal();
-        EXPECT_TRUE(g.x >= -3.5f && g.x <= 3.5f && g.y >= -3.5f && g.y <= 3.5f) << "kept off the fences: " << g.x << " " << g.y;
+        EXPECT_TRUE(g.x >= -3.5f && g.x <= 3.5f && g.y >= -3.5f && g.y <= 3.5f)
+            << "kept off the fences: " << g.x << " " << g.y;
         spots.push_back(g);
     }
     EXPECT_NE(spots.front(), spots.back()) << "a new spot from time to time";

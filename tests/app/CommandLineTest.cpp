@@ -72,9 +72,9 @@ TEST_F(Flags, HelpAndVersionPrintOnStdoutAndExitZeroWhateverElseIsGiven) {
     for (const char* flag : {"--data", "--prefs", "--scene", "--size", "--fullscreen", "--lang", "--mute", "--seed",
                              "--input", "--frames", "--dt", "--screenshot"})
         EXPECT_NE(gameUsage().find(std::string("\n  ") + flag), std::string::npos) << flag;
-    for (const char* flag : {"--scene", "--data", "--prefs", "--seed", "--frames", "--dt", "--screen", "--lang", "--now",
-                             "--input", "--pref-int", "--pref-float", "--pref-text", "--dump-at", "--dump-final",
-                             "--only", "--autoplay", "--validate"})
+    for (const char* flag : {"--scene", "--data", "--prefs", "--seed", "--frames", "--dt", "--screen", "--lang",
+                             "--now", "--input", "--pref-int", "--pref-float", "--pref-text", "--dump-at",
+                             "--dump-final", "--only", "--autoplay", "--validate"})
         EXPECT_NE(simUsage().find(std::string("\n  ") + flag), std::string::npos) << flag;
 }
 
@@ -84,17 +84,18 @@ TEST_F(Flags, FloatPrefsThatFitAreStoredRoundedToTheNearestFloat) {
         float stored;
     };
     const Fit fits[] = {
-        {"3.4028235e38", FLT_MAX},   // the largest float as printed, a hair above it in decimal
+        {"3.4028235e38", FLT_MAX}, // the largest float as printed, a hair above it in decimal
         {"-3.4028235e38", -FLT_MAX},
-        {"1e-40", 1e-40f},           // a subnormal float
-        {"1e-300", 0.0f},            // too small for a float: rounds to zero
+        {"1e-40", 1e-40f}, // a subnormal float
+        {"1e-300", 0.0f},  // too small for a float: rounds to zero
         {"-1e-300", -0.0f},
-        {"1e-400", 0.0f},            // too small even for a double
+        {"1e-400", 0.0f}, // too small even for a double
         {"2.5", 2.5f},
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text);
-        SimRun r = runIn(data, {"--scene", "main", "--frames", "1", "--dump-final", "--pref-float", std::string("v=") + f.text});
+        SimRun r = runIn(
+            data, {"--scene", "main", "--frames", "1", "--dump-final", "--pref-float", std::string("v=") + f.text});
         ASSERT_EQ(r.status, 0) << r.err;
         const Json prefs = finalPrefs(r);
         ASSERT_TRUE(prefs.contains("v")) << r.out;
@@ -106,7 +107,7 @@ TEST_F(Flags, FloatPrefsThatFitAreStoredRoundedToTheNearestFloat) {
 
 TEST_F(Flags, StoreWritesKeepTheOrderGivenAcrossKindsAndFlagsGivenTwiceTakeTheLast) {
     SimRun r = runIn(data, {"--scene", "main", "--frames", "2", "--frames", "3", "--dump-final", "--pref-int", "k=1",
-                       "--pref-text", "k=x", "--pref-float", "j=1.5", "--pref-int", "j=7"});
+                            "--pref-text", "k=x", "--pref-float", "j=1.5", "--pref-int", "j=7"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(finalPrefs(r), Json::parse(R"({"j": 7, "k": "x"})"));
     EXPECT_NE(r.out.find(R"({"frame":3,"dump")"), std::string::npos) << r.out;
@@ -161,8 +162,9 @@ TEST(GameCommandLine, RefusesWhatItCannotUseWithOneLineNamingTheFlag) {
 TEST(GameCommandLine, AScreenshotRunIsRepeatable) {
     GameOptions o;
     std::string message;
-    ASSERT_EQ(parseGameOptions({"--screenshot", "a.png", "--size", "270x480", "--mute", "--seed", "4294967295"}, o, message),
-              CommandLineVerdict::Run)
+    ASSERT_EQ(
+        parseGameOptions({"--screenshot", "a.png", "--size", "270x480", "--mute", "--seed", "4294967295"}, o, message),
+        CommandLineVerdict::Run)
         << message;
     EXPECT_EQ(o.frames, 60);
     EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60.0);

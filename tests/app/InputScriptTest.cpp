@@ -31,30 +31,28 @@ TEST_P(ScriptLine, IsReadAtItsFrameOrRefusedWithOneProblem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    App, ScriptLine,
-    ::testing::Values(
-        ScriptLineCase{"plain", "3 tap 0.5 0.5", 3},
-        ScriptLineCase{"whole number written as a fraction", "12.0 key", 12},
-        ScriptLineCase{"one past a float's whole numbers", "16777217 key", 16777217},
-        ScriptLineCase{"largest frame", "2147483647 key", 2147483647},
-        ScriptLineCase{"one past the largest frame", "2147483648 key", 0},
-        ScriptLineCase{"ten billion", "1e10 key", 0},
-        ScriptLineCase{"beyond a double", "1e400 key", 0},
-        ScriptLineCase{"infinite frame", "inf key", 0},
-        ScriptLineCase{"not a number frame", "nan key", 0},
-        ScriptLineCase{"frame zero", "0 key", 0},
-        ScriptLineCase{"negative frame", "-3 key", 0},
-        ScriptLineCase{"fraction of a frame", "2.5 key", 0},
-        ScriptLineCase{"tap at an infinite point", "3 tap inf 0.5", 0},
-        ScriptLineCase{"stick pushed by nan", "3 stick nan 1", 0},
-        ScriptLineCase{"tap beyond a float", "3 tap 1e39 0.5", 0}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n)
-            if (ch == ' ' || ch == '\'') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(App, ScriptLine,
+                         ::testing::Values(ScriptLineCase{"plain", "3 tap 0.5 0.5", 3},
+                                           ScriptLineCase{"whole number written as a fraction", "12.0 key", 12},
+                                           ScriptLineCase{"one past a float's whole numbers", "16777217 key", 16777217},
+                                           ScriptLineCase{"largest frame", "2147483647 key", 2147483647},
+                                           ScriptLineCase{"one past the largest frame", "2147483648 key", 0},
+                                           ScriptLineCase{"ten billion", "1e10 key", 0},
+                                           ScriptLineCase{"beyond a double", "1e400 key", 0},
+                                           ScriptLineCase{"infinite frame", "inf key", 0},
+                                           ScriptLineCase{"not a number frame", "nan key", 0},
+                                           ScriptLineCase{"frame zero", "0 key", 0},
+                                           ScriptLineCase{"negative frame", "-3 key", 0},
+                                           ScriptLineCase{"fraction of a frame", "2.5 key", 0},
+                                           ScriptLineCase{"tap at an infinite point", "3 tap inf 0.5", 0},
+                                           ScriptLineCase{"stick pushed by nan", "3 stick nan 1", 0},
+                                           ScriptLineCase{"tap beyond a float", "3 tap 1e39 0.5", 0}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (auto& ch : n)
+                                 if (ch == ' ' || ch == '\'') ch = '_';
+                             return n;
+                         });
 
 TEST(InputPlayer, ATapInTheLastFrameAScriptCanNameIsPlayed) {
     // Its let-go would fall in a frame past the largest number.

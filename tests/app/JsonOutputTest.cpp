@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 /// A bad byte in the middle of a name: 0xff never starts or continues a UTF-8 sequence.
-const std::string kBad = "a\xff" "b";
+const std::string kBad = "a\xff"
+                         "b";
 /// What the bad byte reads as in the output.
 const std::string kReplacement = "\xef\xbf\xbd";
 
@@ -62,12 +63,11 @@ TEST_P(EchoedBytes, BecomeTheReplacementCharacterInValidJsonLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     App, EchoedBytes,
-    ::testing::Values(
-        EchoCase{"BadScriptLine", {"--input", "FILE"}, "2 fly " + kBad + "\n", "error"},
-        EchoCase{"TapobjName", {"--input", "FILE"}, "2 tapobj " + kBad + "\n", "error"},
-        EchoCase{"StoredTextInADump", {"--pref-text", "k=" + kBad, "--dump-final"}, "", "dump"},
-        EchoCase{"StorePathMovedAside", {"--prefs", "FILE"}, "not a database at all, just text", "log"},
-        EchoCase{"DataPathWithoutAdverts", {}, "", "log"}),
+    ::testing::Values(EchoCase{"BadScriptLine", {"--input", "FILE"}, "2 fly " + kBad + "\n", "error"},
+                      EchoCase{"TapobjName", {"--input", "FILE"}, "2 tapobj " + kBad + "\n", "error"},
+                      EchoCase{"StoredTextInADump", {"--pref-text", "k=" + kBad, "--dump-final"}, "", "dump"},
+                      EchoCase{"StorePathMovedAside", {"--prefs", "FILE"}, "not a database at all, just text", "log"},
+                      EchoCase{"DataPathWithoutAdverts", {}, "", "log"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -17,7 +17,8 @@ namespace {
 
 /// Every text inside a JSON value.
 void collectTexts(const nlohmann::json& j, std::string& out) {
-    if (j.is_string()) out += j.get<std::string>();
+    if (j.is_string())
+        out += j.get<std::string>();
     else if (j.is_array() || j.is_object())
         for (const auto& v : j) collectTexts(v, out);
 }

@@ -62,11 +62,16 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
-        if (flag == "--minutes") minutes = std::atoi(value.c_str());
-        else if (flag == "--scene") scene = value;
-        else if (flag == "--data") dataDir = value;
-        else if (flag == "--seed") seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        else return usage();
+        if (flag == "--minutes")
+            minutes = std::atoi(value.c_str());
+        else if (flag == "--scene")
+            scene = value;
+        else if (flag == "--data")
+            dataDir = value;
+        else if (flag == "--seed")
+            seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else
+            return usage();
     }
     if (minutes < 1) return usage();
 
@@ -93,7 +98,8 @@ int main(int argc, char** argv) {
     session.startAdverts(true);
     session.playWithBot(*orc::autoplay::skillNamed("skilled"), seed);
 
-    std::printf("| game minute | live objects | memory (MB) | frame median (ms) | frame p99 (ms) | frame max (ms) | bot mean (ms) |\n");
+    std::printf("| game minute | live objects | memory (MB) | frame median (ms) | frame p99 (ms) | frame max (ms) | "
+                "bot mean (ms) |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     std::vector<double> frameCosts, botCosts;
@@ -134,7 +140,7 @@ int main(int argc, char** argv) {
         }
     }
     const bool playable = !ended && worst < 1000.0 * kDt;
-    std::printf("\n%s: %d game minutes of \"%s\", worst frame %.3f ms%s\n", playable ? "playable" : "NOT PLAYABLE", minute,
-                scene.c_str(), worst, ended ? ", the run ended" : "");
+    std::printf("\n%s: %d game minutes of \"%s\", worst frame %.3f ms%s\n", playable ? "playable" : "NOT PLAYABLE",
+                minute, scene.c_str(), worst, ended ? ", the run ended" : "");
     return playable ? 0 : 1;
 }

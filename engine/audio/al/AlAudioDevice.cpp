@@ -43,8 +43,7 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::open(std::string& error) {
         const std::vector<int16_t> pcm = synthesizeClip(name);
         ALuint buf = 0;
         alGenBuffers(1, &buf);
-        alBufferData(buf, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                     kSynthRate);
+        alBufferData(buf, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSynthRate);
         a->buffers_[name] = buf;
     }
     for (int i = 0; i < kVoices; ++i) {
@@ -98,8 +97,10 @@ uint32_t AlAudioDevice::play(const std::string& clip, float volume, bool loop) {
     alSourcei(chosen->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     chosen->handle = nextHandle_++;
     if (nextHandle_ == 0) nextHandle_ = 1;
-    if (background_) paused_.push_back(chosen->source); // starts when the game comes back
-    else alSourcePlay(chosen->source);
+    if (background_)
+        paused_.push_back(chosen->source); // starts when the game comes back
+    else
+        alSourcePlay(chosen->source);
     return chosen->handle;
 }
 

@@ -41,7 +41,7 @@ private:
     std::vector<Voice> voices_;                       ///< Fixed pool.
     std::vector<ALuint> paused_;                      ///< Sources held by setPaused(true).
     uint32_t nextHandle_ = 1;                         ///< Never 0.
-    bool background_ = false;                       ///< The game is in the background.
+    bool background_ = false;                         ///< The game is in the background.
 };
 
 } // namespace orc

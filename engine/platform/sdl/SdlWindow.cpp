@@ -74,8 +74,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     for (int samples : {4, 0}) {
         if (samples > 0 && (software || o.hidden)) continue;
         attributes(samples);
-        w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                      o.height, flags);
+        w->window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (w->window_) {
             w->context_ = SDL_GL_CreateContext(w->window_);
             if (w->context_ && samples > 0 && isSoftware()) {
@@ -153,17 +153,32 @@ WindowEvents SdlWindow::poll(Runtime& rt, TouchRouter& router) {
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED: updateView(); break;
-            case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; router.cancelAll(rt); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised_ = true;
+                router.cancelAll(rt);
+                break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; updateView(); break;
-            case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; router.cancelAll(rt); break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimised_ = false;
+                updateView();
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                hidden_ = true;
+                router.cancelAll(rt);
+                break;
             case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: mouseDown_ = false; router.cancelAll(rt); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                mouseDown_ = false;
+                router.cancelAll(rt);
+                break;
             default: break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: hidden_ = true; router.cancelAll(rt); break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            hidden_ = true;
+            router.cancelAll(rt);
+            break;
         case SDL_APP_DIDENTERFOREGROUND: hidden_ = false; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

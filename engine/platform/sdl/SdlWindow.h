@@ -16,17 +16,17 @@ class TouchRouter;
 
 /// What the window is asked to be.
 struct WindowOptions {
-    int width = 540;          ///< View size; its aspect is kept when the window is resized.
+    int width = 540; ///< View size; its aspect is kept when the window is resized.
     int height = 960;
-    bool fullscreen = false;  ///< Desktop-sized window without borders.
-    bool hidden = false;      ///< Never shown (screenshots draw off screen).
+    bool fullscreen = false; ///< Desktop-sized window without borders.
+    bool hidden = false;     ///< Never shown (screenshots draw off screen).
     std::string title = "Orcade";
 };
 
 /// What happened since the last poll, besides input.
 struct WindowEvents {
-    bool quit = false;        ///< The window was closed.
-    bool escape = false;      ///< Escape went down.
+    bool quit = false;   ///< The window was closed.
+    bool escape = false; ///< Escape went down.
 };
 
 /// An open window with a current GL 3.3 core context.
@@ -67,7 +67,7 @@ private:
     int windowW_ = 1, windowH_ = 1;
     bool minimised_ = false;
     bool hidden_ = false;
-    bool mouseDown_ = false;         ///< The left button is held.
+    bool mouseDown_ = false; ///< The left button is held.
 };
 
 } // namespace orc

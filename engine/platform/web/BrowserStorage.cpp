@@ -8,6 +8,7 @@
 // Every call can throw in a browser (storage switched off, a full quota): each is caught here and
 // reported as "none" or "refused", never thrown into the game.
 
+// clang-format off
 EM_JS(int, storageAvailable, (), {
     try {
         var s = window.localStorage;
@@ -19,10 +20,12 @@ EM_JS(int, storageAvailable, (), {
         return 0;
     }
 });
+// clang-format on
 
 // Texts cross as UTF-8 bytes with a length. Reads the text under the key when `key` is given,
 // else the name of key number `index`; the text is handed back malloc'd with its length in the 4
 // bytes before it (freed by the caller), or 0 for none.
+// clang-format off
 EM_JS(char*, storageRead, (const char* key, int keyLength, int index), {
     try {
         var s = window.localStorage;
@@ -37,7 +40,9 @@ EM_JS(char*, storageRead, (const char* key, int keyLength, int index), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, storageSet, (const char* key, int keyLength, const char* value, int valueLength), {
     try {
         var d = new TextDecoder();
@@ -48,14 +53,18 @@ EM_JS(int, storageSet, (const char* key, int keyLength, const char* value, int v
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, storageRemove, (const char* key, int keyLength), {
     try {
         window.localStorage.removeItem(new TextDecoder().decode(HEAPU8.subarray(key, key + keyLength)));
     } catch (e) {
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, storageCount, (), {
     try {
         return window.localStorage.length;
@@ -63,6 +72,7 @@ EM_JS(int, storageCount, (), {
         return 0;
     }
 });
+// clang-format on
 
 namespace orc {
 

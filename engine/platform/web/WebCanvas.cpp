@@ -18,7 +18,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr int64_t kMouseFinger = -1000; ///< The mouse's main button acts as this finger.
 
 bool isStickKey(const std::string& code) {
-    static const char* const keys[] = {"ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "KeyA", "KeyD", "KeyW", "KeyS"};
+    static const char* const keys[] = {"ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
+                                       "KeyA",      "KeyD",       "KeyW",    "KeyS"};
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return code == k; });
 }
 
@@ -203,7 +204,8 @@ Vec2 WebCanvas::toView(double cssX, double cssY) const {
 
 Vec2 WebCanvas::viewToPage(const Vec2& p) const {
     const double top = surfaceH_ - (view_.y + view_.height);
-    return {static_cast<float>((p.x + view_.x) * cssW_ / surfaceW_), static_cast<float>((p.y + top) * cssH_ / surfaceH_)};
+    return {static_cast<float>((p.x + view_.x) * cssW_ / surfaceW_),
+            static_cast<float>((p.y + top) * cssH_ / surfaceH_)};
 }
 
 Vec2 WebCanvas::keyStick() const {

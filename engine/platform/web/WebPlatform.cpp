@@ -9,6 +9,7 @@
 #include "engine/platform/Locale.h"
 
 // The first language of the browser's list, as a malloc'd UTF-8 text (freed by the caller).
+// clang-format off
 EM_JS(char*, browserLanguage, (), {
     var n = (typeof navigator !== 'undefined') ? navigator : {};
     var tag = (n.languages && n.languages.length ? n.languages[0] : n.language) || "";
@@ -17,8 +18,10 @@ EM_JS(char*, browserLanguage, (), {
     stringToUTF8(tag, text, size);
     return text;
 });
+// clang-format on
 
 // A new tab, opened with noopener so the store's page cannot reach back into the game's.
+// clang-format off
 EM_JS(int, openInNewTab, (const char* url), {
     try {
         // With noopener the browser hands back no window even when the tab opened.
@@ -28,6 +31,7 @@ EM_JS(int, openInNewTab, (const char* url), {
         return 0;
     }
 });
+// clang-format on
 
 namespace orc {
 

@@ -151,7 +151,8 @@ GLuint GlRenderer::texture(const Image& image) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -180,7 +181,8 @@ void GlRenderer::drawInstances(const MeshDraw* items, size_t count) {
         const MeshDraw& it = items[i];
         const float* m = glm::value_ptr(it.model);
         scratch_.insert(scratch_.end(), m, m + 16);
-        scratch_.insert(scratch_.end(), {it.color.r, it.color.g, it.color.b, it.color.a, it.floor ? 1.0f : 0.0f, 0, 0, 0});
+        scratch_.insert(scratch_.end(),
+                        {it.color.r, it.color.g, it.color.b, it.color.a, it.floor ? 1.0f : 0.0f, 0, 0, 0});
     }
     const GpuMesh& gm = mesh(items[0].mesh);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

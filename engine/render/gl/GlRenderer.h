@@ -82,14 +82,14 @@ private:
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint textVao_ = 0, textVbo_ = 0;
-    std::map<MeshId, GpuMesh> meshes_;            ///< Shapes on the GPU, made on first use.
-    std::map<const Image*, GLuint> textures_;     ///< Sprite pictures on the GPU.
-    GLuint atlas_ = 0;                            ///< The glyph atlas (one channel).
-    const GlyphAtlas* atlasSource_ = nullptr;     ///< Whose glyphs it holds.
-    uint32_t atlasVersion_ = 0;                   ///< Its version when last uploaded.
-    std::vector<float> scratch_;                  ///< Instance data being uploaded.
-    std::vector<MeshDraw> run_;                   ///< See-through meshes waiting to share a call.
-    std::vector<const SpriteDraw*> sprites_;      ///< Pictures waiting to share a call.
+    std::map<MeshId, GpuMesh> meshes_;        ///< Shapes on the GPU, made on first use.
+    std::map<const Image*, GLuint> textures_; ///< Sprite pictures on the GPU.
+    GLuint atlas_ = 0;                        ///< The glyph atlas (one channel).
+    const GlyphAtlas* atlasSource_ = nullptr; ///< Whose glyphs it holds.
+    uint32_t atlasVersion_ = 0;               ///< Its version when last uploaded.
+    std::vector<float> scratch_;              ///< Instance data being uploaded.
+    std::vector<MeshDraw> run_;               ///< See-through meshes waiting to share a call.
+    std::vector<const SpriteDraw*> sprites_;  ///< Pictures waiting to share a call.
     RenderStats stats_;
 };
 

@@ -5,12 +5,12 @@ namespace orc::glsl {
 
 // What every instance of the shared instance buffer brings (GlRenderer fills it): a model
 // matrix, a colour and four more numbers.
-#define ORC_GLSL_INSTANCE_INPUTS                \
-    "layout(location = 2) in vec4 iModel0;\n"   \
-    "layout(location = 3) in vec4 iModel1;\n"   \
-    "layout(location = 4) in vec4 iModel2;\n"   \
-    "layout(location = 5) in vec4 iModel3;\n"   \
-    "layout(location = 6) in vec4 iColor;\n"    \
+#define ORC_GLSL_INSTANCE_INPUTS                                                                                       \
+    "layout(location = 2) in vec4 iModel0;\n"                                                                          \
+    "layout(location = 3) in vec4 iModel1;\n"                                                                          \
+    "layout(location = 4) in vec4 iModel2;\n"                                                                          \
+    "layout(location = 5) in vec4 iModel3;\n"                                                                          \
+    "layout(location = 6) in vec4 iColor;\n"                                                                           \
     "layout(location = 7) in vec4 iExtra;\n"
 
 /// Lit meshes, one instance per object: model matrix, colour and a surface pattern. Light is

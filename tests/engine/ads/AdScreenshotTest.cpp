@@ -25,7 +25,8 @@ struct Data {
     Data() {
         fs::create_directories(dir / "scenes");
         const fs::path fixtures(ORCADE_FIXTURES);
-        fs::copy_file(fixtures / "ads_window.json", dir / "scenes" / "ads_window.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(fixtures / "ads_window.json", dir / "scenes" / "ads_window.json",
+                      fs::copy_options::overwrite_existing);
         fs::copy_file(fixtures / "ads_deployment.json", dir / "deployment.json", fs::copy_options::overwrite_existing);
     }
     ~Data() {
@@ -39,12 +40,15 @@ struct Pixel {
 };
 
 /// Runs a screenshot of `frames` frames of 0.02 s with `input` and hands the picture to `check`.
-void shoot(int frames, const std::string& input, const std::function<void(const std::function<Pixel(int, int)>&)>& check) {
+void shoot(int frames, const std::string& input,
+           const std::function<void(const std::function<Pixel(int, int)>&)>& check) {
     const std::string bin = gameBinary();
     if (bin.empty()) GTEST_SKIP() << "orcade is not built";
     std::string prefix;
-    if (onPath("xvfb-run")) prefix = "xvfb-run -a -s '-screen 0 640x1024x24' ";
-    else if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (no xvfb-run, no DISPLAY)";
+    if (onPath("xvfb-run"))
+        prefix = "xvfb-run -a -s '-screen 0 640x1024x24' ";
+    else if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display server (no xvfb-run, no DISPLAY)";
     Data data;
     const fs::path out = data.dir / "shot.png";
     const fs::path script = data.dir / "input.txt";

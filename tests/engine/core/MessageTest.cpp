@@ -10,9 +10,9 @@ namespace {
 
 struct MessageCase {
     const char* name;
-    std::string to;                       ///< Object sent to ("" for none).
+    std::string to; ///< Object sent to ("" for none).
     std::string message;
-    std::vector<std::string> expected;    ///< Log lines, in order.
+    std::vector<std::string> expected; ///< Log lines, in order.
 };
 
 class Messages : public ::testing::TestWithParam<MessageCase> {};
@@ -23,7 +23,9 @@ TEST_P(Messages, ReachWhatTheyShould) {
     w.loadFixture("rt_messages");
     w.log.clear();
     Object* to = c.to.empty() ? nullptr : w.find(c.to);
-    if (!c.to.empty()) { ASSERT_NE(to, nullptr) << c.to; }
+    if (!c.to.empty()) {
+        ASSERT_NE(to, nullptr) << c.to;
+    }
     w.rt->send(to, c.message, int32_t{5});
     EXPECT_EQ(w.log, c.expected) << c.name;
 }
@@ -32,12 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
     Runtime, Messages,
     ::testing::Values(
         // Disabled behaviours get it; inactive objects and what is below them do not.
-        MessageCase{"subtree", "Root", "Ping",
+        MessageCase{"subtree",
+                    "Root",
+                    "Ping",
                     {"Root Ping 5", "On Ping 5", "Grand Ping 5", "Off Ping 5", "m1 Ping 5", "m2 Ping 5"}},
-        MessageCase{"leaf", "Grand", "Ping", {"Grand Ping 5"}},
-        MessageCase{"no handler", "Root", "NoSuchMessage", {}},
-        MessageCase{"object without behaviours", "Bare", "Ping", {}},
-        MessageCase{"nobody", "", "Ping", {}}),
+        MessageCase{"leaf", "Grand", "Ping", {"Grand Ping 5"}}, MessageCase{"no handler", "Root", "NoSuchMessage", {}},
+        MessageCase{"object without behaviours", "Bare", "Ping", {}}, MessageCase{"nobody", "", "Ping", {}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)

@@ -16,9 +16,9 @@ bool inWorld(World& w, const std::string& name) {
 
 struct RemovalCase {
     const char* name;
-    float timeScale;                          ///< Set before the run.
+    float timeScale;                                       ///< Set before the run.
     std::function<void(Runtime&, Object& victim)> request; ///< Made in Killer's frame step of frame 2.
-    int goneAfter;                            ///< First frame at whose end Victim is gone; 0: still there after 60.
+    int goneAfter; ///< First frame at whose end Victim is gone; 0: still there after 60.
 };
 
 class Removal : public ::testing::TestWithParam<RemovalCase> {};
@@ -43,37 +43,36 @@ TEST_P(Removal, ComesDueWhenPromised) {
 // Requests are made in frame 2, at a clock of 0.04 s; 0.1 s later is the end of frame 7.
 INSTANTIATE_TEST_SUITE_P(
     Runtime, Removal,
-    ::testing::Values(
-        RemovalCase{"end of frame", 1.0f, [](Runtime& rt, Object& v) { rt.destroy(&v); }, 2},
-        RemovalCase{"after game time", 1.0f, [](Runtime& rt, Object& v) { rt.destroy(&v, 0.1f); }, 7},
-        RemovalCase{"earlier second request wins", 1.0f,
-                    [](Runtime& rt, Object& v) {
-                        rt.destroy(&v, 1.0f);
-                        rt.destroy(&v, 0.1f);
-                    },
-                    7},
-        RemovalCase{"later second request never postpones", 1.0f,
-                    [](Runtime& rt, Object& v) {
-                        rt.destroy(&v, 0.1f);
-                        rt.destroy(&v, 1.0f);
-                    },
-                    7},
-        RemovalCase{"at once after a delayed request", 1.0f,
-                    [](Runtime& rt, Object& v) {
-                        rt.destroy(&v, 0.1f);
-                        rt.destroy(&v);
-                    },
-                    2},
-        RemovalCase{"delayed after an at-once request", 1.0f,
-                    [](Runtime& rt, Object& v) {
-                        rt.destroy(&v);
-                        rt.destroy(&v, 0.1f);
-                    },
-                    2},
-        RemovalCase{"half time scale", 0.5f, [](Runtime& rt, Object& v) { rt.destroy(&v, 0.1f); }, 12},
-        RemovalCase{"time scale 0 waits", 0.0f, [](Runtime& rt, Object& v) { rt.destroy(&v, 0.1f); }, 0},
-        RemovalCase{"time scale 0 still removes at the end of the frame", 0.0f,
-                    [](Runtime& rt, Object& v) { rt.destroy(&v); }, 2}),
+    ::testing::Values(RemovalCase{"end of frame", 1.0f, [](Runtime& rt, Object& v) { rt.destroy(&v); }, 2},
+                      RemovalCase{"after game time", 1.0f, [](Runtime& rt, Object& v) { rt.destroy(&v, 0.1f); }, 7},
+                      RemovalCase{"earlier second request wins", 1.0f,
+                                  [](Runtime& rt, Object& v) {
+                                      rt.destroy(&v, 1.0f);
+                                      rt.destroy(&v, 0.1f);
+                                  },
+                                  7},
+                      RemovalCase{"later second request never postpones", 1.0f,
+                                  [](Runtime& rt, Object& v) {
+                                      rt.destroy(&v, 0.1f);
+                                      rt.destroy(&v, 1.0f);
+                                  },
+                                  7},
+                      RemovalCase{"at once after a delayed request", 1.0f,
+                                  [](Runtime& rt, Object& v) {
+                                      rt.destroy(&v, 0.1f);
+                                      rt.destroy(&v);
+                                  },
+                                  2},
+                      RemovalCase{"delayed after an at-once request", 1.0f,
+                                  [](Runtime& rt, Object& v) {
+                                      rt.destroy(&v);
+                                      rt.destroy(&v, 0.1f);
+                                  },
+                                  2},
+                      RemovalCase{"half time scale", 0.5f, [](Runtime& rt, Object& v) { rt.destroy(&v, 0.1f); }, 12},
+                      RemovalCase{"time scale 0 waits", 0.0f, [](Runtime& rt, Object& v) { rt.destroy(&v, 0.1f); }, 0},
+                      RemovalCase{"time scale 0 still removes at the end of the frame", 0.0f,
+                                  [](Runtime& rt, Object& v) { rt.destroy(&v); }, 2}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)

@@ -36,16 +36,16 @@ TEST(StepOrder, FirstFrameRunsCreationStartupPhysicsContactsThenFrameSteps) {
     EXPECT_EQ(w.log, (std::vector<std::string>{"A awake", "B awake", "T awake", "Z awake"}));
     w.log.clear();
     w.frames(1); // exactly one physics step
-    EXPECT_EQ(w.log, (std::vector<std::string>{"A start value=0", "T start value=0", "Z start value=0", "A fixed",
-                                               "T fixed", "Z fixed", "A contact Z", "Z contact A", "A update",
-                                               "T update", "Z update"}));
+    EXPECT_EQ(w.log,
+              (std::vector<std::string>{"A start value=0", "T start value=0", "Z start value=0", "A fixed", "T fixed",
+                                        "Z fixed", "A contact Z", "Z contact A", "A update", "T update", "Z update"}));
 }
 
 struct MidFrameCase {
-    const char* name;                          ///< What A does in its frame step of frame 2.
-    std::function<void(World&)> act;           ///< The action.
-    std::string label;                         ///< Whose steps to follow.
-    std::vector<std::string> expected;         ///< Frame markers and that label's lines, frames 2 and 3.
+    const char* name;                  ///< What A does in its frame step of frame 2.
+    std::function<void(World&)> act;   ///< The action.
+    std::string label;                 ///< Whose steps to follow.
+    std::vector<std::string> expected; ///< Frame markers and that label's lines, frames 2 and 3.
 };
 
 class MidFrame : public ::testing::TestWithParam<MidFrameCase> {};
@@ -73,23 +73,23 @@ const std::vector<std::string> kStartsInFrame3(const std::string& who, bool awak
 
 INSTANTIATE_TEST_SUITE_P(
     Runtime, MidFrame,
-    ::testing::Values(
-        MidFrameCase{"copy", [](World& w) { w.rt->instantiate(w.find("T")); }, "T(Clone)",
-                     kStartsInFrame3("T(Clone)", true)},
-        // B comes after A in scene order: still no steps in the frame that enabled it.
-        MidFrameCase{"enable", [](World& w) { recorder(w, "B")->setEnabled(true); }, "B", kStartsInFrame3("B", false)},
-        MidFrameCase{"activate", [](World& w) { recorder(w, "C")->object()->setActive(true); }, "C",
-                     kStartsInFrame3("C", true)},
-        MidFrameCase{"activate a parent",
-                     [](World& w) {
-                         for (Object* o : w.rt->allObjects())
-                             if (o->name == "Parent") o->setActive(true);
-                     },
-                     "D", kStartsInFrame3("D", true)},
-        MidFrameCase{"attach", [](World& w) { w.find("Plain")->add<TestRecorder>(); }, "Plain",
-                     kStartsInFrame3("Plain", true)},
-        MidFrameCase{"new object", [](World& w) { w.rt->createObject("Fresh")->add<TestRecorder>(); }, "Fresh",
-                     kStartsInFrame3("Fresh", true)}),
+    ::testing::Values(MidFrameCase{"copy", [](World& w) { w.rt->instantiate(w.find("T")); }, "T(Clone)",
+                                   kStartsInFrame3("T(Clone)", true)},
+                      // B comes after A in scene order: still no steps in the frame that enabled it.
+                      MidFrameCase{"enable", [](World& w) { recorder(w, "B")->setEnabled(true); }, "B",
+                                   kStartsInFrame3("B", false)},
+                      MidFrameCase{"activate", [](World& w) { recorder(w, "C")->object()->setActive(true); }, "C",
+                                   kStartsInFrame3("C", true)},
+                      MidFrameCase{"activate a parent",
+                                   [](World& w) {
+                                       for (Object* o : w.rt->allObjects())
+                                           if (o->name == "Parent") o->setActive(true);
+                                   },
+                                   "D", kStartsInFrame3("D", true)},
+                      MidFrameCase{"attach", [](World& w) { w.find("Plain")->add<TestRecorder>(); }, "Plain",
+                                   kStartsInFrame3("Plain", true)},
+                      MidFrameCase{"new object", [](World& w) { w.rt->createObject("Fresh")->add<TestRecorder>(); },
+                                   "Fresh", kStartsInFrame3("Fresh", true)}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
@@ -119,8 +119,7 @@ TEST(StepOrder, CreationRunsWhenDisabledStartupWaitsUntilEnabledOnAnActiveObject
 
     e->setEnabled(true);
     w.frames(1);
-    EXPECT_EQ(w.linesOf("E "),
-              (std::vector<std::string>{"E awake", "E start value=0", "E fixed", "E update"}));
+    EXPECT_EQ(w.linesOf("E "), (std::vector<std::string>{"E awake", "E start value=0", "E fixed", "E update"}));
     // Switching off and on again never repeats the creation or start-up step.
     e->object()->setActive(false);
     e->object()->setActive(true);

@@ -14,16 +14,16 @@ namespace orc::test {
 /// Tests hang extra work on the hooks; the hooks are not fields, so copies do not carry them.
 class TestRecorder : public Behaviour {
 public:
-    std::string label;                 ///< Written before each step; the object's name when empty.
-    int32_t value = 0;                 ///< A field tests change on a copy before its start-up.
-    std::vector<float> numbers;        ///< A list field, to see copies deep.
-    ObjectRef other;                   ///< An object reference, inside or outside a copied tree.
-    Ref<BoxCollider> peer;             ///< A component reference, inside or outside a copied tree.
+    std::string label;          ///< Written before each step; the object's name when empty.
+    int32_t value = 0;          ///< A field tests change on a copy before its start-up.
+    std::vector<float> numbers; ///< A list field, to see copies deep.
+    ObjectRef other;            ///< An object reference, inside or outside a copied tree.
+    Ref<BoxCollider> peer;      ///< A component reference, inside or outside a copied tree.
     static void declare(TypeBuilder<TestRecorder>& b);
 
-    std::function<void(TestRecorder&)> onAwake;            ///< Runs after the creation step is logged.
-    std::function<void(TestRecorder&)> onUpdate;           ///< Runs after the frame step is logged.
-    std::function<void(TestRecorder&)> onFixed;            ///< Runs after the physics step is logged.
+    std::function<void(TestRecorder&)> onAwake;              ///< Runs after the creation step is logged.
+    std::function<void(TestRecorder&)> onUpdate;             ///< Runs after the frame step is logged.
+    std::function<void(TestRecorder&)> onFixed;              ///< Runs after the physics step is logged.
     std::function<void(TestRecorder&, Collider&)> onContact; ///< Runs after a contact is logged.
 
     void awake() override;

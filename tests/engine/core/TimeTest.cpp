@@ -11,12 +11,12 @@ const char* kOneRecorder = R"({"format": 1, "objects": [{"name": "R", "component
 
 struct TimeCase {
     const char* name;
-    double realDt;        ///< Real seconds per frame.
+    double realDt; ///< Real seconds per frame.
     float timeScale;
     int frames;
-    double deltaTime;     ///< Expected frame time.
-    double clock;         ///< Expected game clock after the frames.
-    int physicsSteps;     ///< Expected physics steps over all the frames.
+    double deltaTime; ///< Expected frame time.
+    double clock;     ///< Expected game clock after the frames.
+    int physicsSteps; ///< Expected physics steps over all the frames.
 };
 
 class Time : public ::testing::TestWithParam<TimeCase> {};

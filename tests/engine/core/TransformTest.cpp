@@ -13,7 +13,9 @@ namespace orc::test {
 namespace {
 
 bool near(const Vec3& a, const Vec3& b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
-bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool finite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 /// The same rotation (q and -q are one rotation).
 bool sameRotation(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
 bool inRange(const Vec3& e) {
@@ -23,8 +25,8 @@ bool inRange(const Vec3& e) {
 }
 
 struct EulerCase {
-    Vec3 given;     ///< Degrees set.
-    Vec3 reported;  ///< Degrees read back.
+    Vec3 given;    ///< Degrees set.
+    Vec3 reported; ///< Degrees read back.
 };
 
 class EulerAngles : public ::testing::TestWithParam<EulerCase> {};
@@ -38,17 +40,13 @@ TEST_P(EulerAngles, ReadBackInZeroTo360) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, EulerAngles,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}},
-                                           EulerCase{{10, 20, 30}, {10, 20, 30}},
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
                                            EulerCase{{-30, -45, -10}, {330, 315, 350}},
-                                           EulerCase{{0, 360, 0}, {0, 0, 0}},
-                                           EulerCase{{0, 735, 0}, {0, 15, 0}},
-                                           EulerCase{{0, -0.00001f, 0}, {0, 0, 0}},
-                                           EulerCase{{0, 180, 0}, {0, 180, 0}},
+                                           EulerCase{{0, 360, 0}, {0, 0, 0}}, EulerCase{{0, 735, 0}, {0, 15, 0}},
+                                           EulerCase{{0, -0.00001f, 0}, {0, 0, 0}}, EulerCase{{0, 180, 0}, {0, 180, 0}},
                                            EulerCase{{0, 270, 0}, {0, 270, 0}},
                                            // Beyond 90 the x angle folds back, turning y and z half way round.
-                                           EulerCase{{120, 0, 0}, {60, 180, 180}},
-                                           EulerCase{{58, 0, 0}, {58, 0, 0}},
+                                           EulerCase{{120, 0, 0}, {60, 180, 180}}, EulerCase{{58, 0, 0}, {58, 0, 0}},
                                            EulerCase{{-89, 10, 0}, {271, 10, 0}}));
 
 TEST(EulerAngles, StraightUpOrDownStaysInRangeAndKeepsTheRotation) {
@@ -63,9 +61,9 @@ TEST(EulerAngles, StraightUpOrDownStaysInRangeAndKeepsTheRotation) {
 }
 
 struct AxisCase {
-    Vec3 euler;   ///< Degrees.
-    Vec3 axis;    ///< A local axis.
-    Vec3 world;   ///< Where it points in the world.
+    Vec3 euler; ///< Degrees.
+    Vec3 axis;  ///< A local axis.
+    Vec3 world; ///< Where it points in the world.
 };
 
 class EulerOrder : public ::testing::TestWithParam<AxisCase> {};
@@ -77,17 +75,17 @@ TEST_P(EulerOrder, AppliesZThenXThenY) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, EulerOrder,
-                         ::testing::Values(AxisCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // turning right
-                                           AxisCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // nose down
-                                           AxisCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll
-                                           AxisCase{{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},  // x before y
-                                           AxisCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},  // z before x
+                         ::testing::Values(AxisCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // turning right
+                                           AxisCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // nose down
+                                           AxisCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll
+                                           AxisCase{{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},   // x before y
+                                           AxisCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},   // z before x
                                            AxisCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}})); // z before y
 
 struct LookCase {
     const char* name;
     Vec3 target;
-    bool keepsRotation;  ///< Expect the rotation unchanged.
+    bool keepsRotation; ///< Expect the rotation unchanged.
 };
 
 class LookAt : public ::testing::TestWithParam<LookCase> {};
@@ -138,7 +136,8 @@ TEST(Transform, MovingAlongTheOwnForwardAxisAddsDistanceTimesForward) {
     const Vec3 start = o->transform().position();
     const Vec3 fwd = o->transform().forward();
     o->transform().translate({0, 0, 2.5f});
-    EXPECT_TRUE(near(o->transform().position(), start + 2.5f * fwd, 1e-3f)) << "world units, whatever the parent's scale";
+    EXPECT_TRUE(near(o->transform().position(), start + 2.5f * fwd, 1e-3f))
+        << "world units, whatever the parent's scale";
     o->transform().translate({1, 0, 0}, Space::World);
     EXPECT_TRUE(near(o->transform().position(), start + 2.5f * fwd + Vec3(1, 0, 0), 1e-3f));
 }

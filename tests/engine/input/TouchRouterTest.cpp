@@ -13,10 +13,10 @@ namespace orc {
 /// Records the joystick messages its object receives.
 class StickProbe : public Behaviour {
 public:
-    int32_t starts = 0;   ///< "On_JoystickMoveStart" received.
-    int32_t moves = 0;    ///< "On_JoystickMove" received.
-    int32_t ends = 0;     ///< "On_JoystickMoveEnd" received.
-    Vec2 last{0.0f};      ///< Deflection of the last move.
+    int32_t starts = 0; ///< "On_JoystickMoveStart" received.
+    int32_t moves = 0;  ///< "On_JoystickMove" received.
+    int32_t ends = 0;   ///< "On_JoystickMoveEnd" received.
+    Vec2 last{0.0f};    ///< Deflection of the last move.
     static void declare(TypeBuilder<StickProbe>& b) {
         b.field("starts", &StickProbe::starts)
             .message("On_JoystickMoveStart", &StickProbe::On_JoystickMoveStart)
@@ -67,7 +67,11 @@ struct Sticks : ::testing::Test {
 TEST(JoystickMaths, DeflectionHasADeadZoneIsClampedAndPointsForwardUpTheScreen) {
     Joystick j; // dead zone 0.1
     const Vec2 c(100, 100);
-    struct Case { Vec2 finger; Vec2 expected; const char* what; };
+    struct Case {
+        Vec2 finger;
+        Vec2 expected;
+        const char* what;
+    };
     const Case cases[] = {
         {{100, 100}, {0, 0}, "at the centre"},
         {{104, 100}, {0, 0}, "inside the dead zone (0.08)"},
@@ -87,10 +91,13 @@ TEST(JoystickMaths, DeflectionHasADeadZoneIsClampedAndPointsForwardUpTheScreen) 
 }
 
 TEST_F(Sticks, AFingerGripsTheJoystickOfItsHalfOfTheLowerPart) {
-    struct Case { Vec2 at; const char* stick; };
+    struct Case {
+        Vec2 at;
+        const char* stick;
+    };
     const Case cases[] = {
-        {{100, 700}, "joyL"}, {{300, 700}, "joyR"}, {{199, 401}, "joyL"}, {{200, 700}, "joyR"},
-        {{100, 399}, ""},     {{300, 100}, ""},
+        {{100, 700}, "joyL"}, {{300, 700}, "joyR"}, {{199, 401}, "joyL"},
+        {{200, 700}, "joyR"}, {{100, 399}, ""},     {{300, 100}, ""},
     };
     int64_t id = 1;
     for (const Case& k : cases) {

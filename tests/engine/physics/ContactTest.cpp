@@ -68,10 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         MidStepCase{"other bullet switched off", [](World& w, TestRecorder&) { w.find("bullet2")->setActive(false); },
                     kFirstPairOnly},
         // The hero's behaviour is off but his collider is not: bullet2 still hears of him.
-        MidStepCase{"own behaviour disabled", [](World&, TestRecorder& hero) { hero.setEnabled(false); },
+        MidStepCase{"own behaviour disabled",
+                    [](World&, TestRecorder& hero) { hero.setEnabled(false); },
                     {"Hero contact bullet1", "bullet1 contact Hero", "bullet2 contact Hero"}},
         // A removal later than the end of the frame changes nothing in this step.
-        MidStepCase{"other bullet removed later", [](World& w, TestRecorder&) { w.rt->destroy(w.find("bullet2"), 5.0f); },
+        MidStepCase{"other bullet removed later",
+                    [](World& w, TestRecorder&) { w.rt->destroy(w.find("bullet2"), 5.0f); },
                     {"Hero contact bullet1", "bullet1 contact Hero", "Hero contact bullet2", "bullet2 contact Hero"}}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -94,8 +96,8 @@ TEST(Contacts, ReachOnlyEnabledBehaviours) {
     w.loadFixture("rt_contacts");
     w.find("bullet1")->get<TestRecorder>()->setEnabled(false);
     w.frames(1);
-    EXPECT_EQ(contacts(w), (std::vector<std::string>{"Hero contact bullet1", "Hero contact bullet2",
-                                                     "bullet2 contact Hero"}));
+    EXPECT_EQ(contacts(w),
+              (std::vector<std::string>{"Hero contact bullet1", "Hero contact bullet2", "bullet2 contact Hero"}));
 }
 
 } // namespace

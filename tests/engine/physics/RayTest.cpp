@@ -14,8 +14,8 @@ struct RayCase {
     Vec3 direction;
     float length;
     uint32_t mask;
-    std::string hit;     ///< Name of the object met; "" for none.
-    float distance;      ///< From the origin, in world units.
+    std::string hit; ///< Name of the object met; "" for none.
+    float distance;  ///< From the origin, in world units.
 };
 
 class Rays : public ::testing::TestWithParam<RayCase> {};
@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"exactly long enough", {0, 0, 0}, kForward, 4.5f, kDefaultRayMask, "trigger", 4.5f},
         RayCase{"length is in world units", {0, 0, 0}, {0, 0, 10}, 4.6f, kDefaultRayMask, "trigger", 4.5f},
         RayCase{"scaled box", {0, 0, 6}, kForward, 100, kDefaultRayMask, "solid", 0.5f},
-        RayCase{"starting inside a collider passes out of it", {0, 0, 5}, kForward, 100, kDefaultRayMask, "solid", 1.5f},
+        RayCase{
+            "starting inside a collider passes out of it", {0, 0, 5}, kForward, 100, kDefaultRayMask, "solid", 1.5f},
         RayCase{"turned box", {0, 0, 8}, kForward, 100, kDefaultRayMask, "turned", 0.29289f},
         RayCase{"behind the origin is not met", {0, 0, -1}, kForward, 100, kAll, "layer2", 3.5f},
         RayCase{"backward", {0, 0, 0}, {0, 0, -1}, 100, kDefaultRayMask, "behind", 2.5f},

@@ -7,7 +7,12 @@ namespace orc {
 namespace {
 
 TEST(Locale, TheFirstSetVariableGivesTheLanguage) {
-    struct Case { const char* all; const char* messages; const char* lang; const char* expected; };
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* expected;
+    };
     const Case cases[] = {
         {nullptr, nullptr, "ru_RU.UTF-8", "ru"},
         {nullptr, nullptr, "en_GB.UTF-8", "en"},

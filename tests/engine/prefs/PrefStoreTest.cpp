@@ -7,8 +7,8 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,9 +37,8 @@ public:
         static std::atomic<int> counter{0};
         std::random_device random;
         auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = fs::path(testing::TempDir()) /
-                ("orcade-prefs-" + std::to_string(stamp) + "-" + std::to_string(random()) + "-" +
-                 std::to_string(counter++));
+        path_ = fs::path(testing::TempDir()) / ("orcade-prefs-" + std::to_string(stamp) + "-" +
+                                                std::to_string(random()) + "-" + std::to_string(counter++));
         fs::create_directories(path_);
     }
     ~TempFolder() {
@@ -112,8 +111,7 @@ struct FileStoreMaker {
     std::vector<std::string> log;
 };
 
-template <typename Maker>
-class PrefStoreTest : public testing::Test {
+template <typename Maker> class PrefStoreTest : public testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(maker.log.empty()) << maker.log.front(); }
 
@@ -124,8 +122,7 @@ protected:
 using StoreMakers = testing::Types<MemoryStoreMaker, FileStoreMaker>;
 class StoreMakerNames {
 public:
-    template <typename T>
-    static std::string GetName(int) {
+    template <typename T> static std::string GetName(int) {
         return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "File";
     }
 };
@@ -207,8 +204,9 @@ TYPED_TEST(PrefStoreTest, WriteOfAnotherTypeReplacesTheType) {
 
 TYPED_TEST(PrefStoreTest, IntExtremesRoundTrip) {
     ASSERT_NE(this->store, nullptr);
-    const int32_t values[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min() + 1, -1, 0, 1,
-                              std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max()};
+    const int32_t values[] = {
+        std::numeric_limits<int32_t>::min(),     std::numeric_limits<int32_t>::min() + 1, -1, 0, 1,
+        std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max()};
     for (int32_t value : values) {
         this->store->setInt("n", value);
         EXPECT_EQ(this->store->getInt("n"), value);
@@ -240,7 +238,11 @@ TYPED_TEST(PrefStoreTest, FloatsRoundTripBitForBit) {
 
 TYPED_TEST(PrefStoreTest, TextsRoundTripExactly) {
     ASSERT_NE(this->store, nullptr);
-    const std::string values[] = {"", "05", "Привет, орк", std::string("a\0b", 3), std::string(100000, 'x'),
+    const std::string values[] = {"",
+                                  "05",
+                                  "Привет, орк",
+                                  std::string("a\0b", 3),
+                                  std::string(100000, 'x'),
                                   "it's \"quoted\"; DROP TABLE prefs; --"};
     for (const std::string& value : values) {
         this->store->setString("t", value);
@@ -250,8 +252,8 @@ TYPED_TEST(PrefStoreTest, TextsRoundTripExactly) {
 
 TYPED_TEST(PrefStoreTest, OddKeysAreOrdinaryKeys) {
     ASSERT_NE(this->store, nullptr);
-    const std::string keys[] = {"", " ", "'", "\"", "x'); DROP TABLE prefs; --", "ключ", std::string("a\0b", 3),
-                                std::string(5000, 'k')};
+    const std::string keys[] = {
+        "", " ", "'", "\"", "x'); DROP TABLE prefs; --", "ключ", std::string("a\0b", 3), std::string(5000, 'k')};
     int32_t n = 1;
     for (const std::string& key : keys) this->store->setInt(key, n++);
     n = 1;
@@ -293,7 +295,8 @@ protected:
     void writeBigStore() {
         auto store = open();
         ASSERT_NE(store, nullptr);
-        for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+        for (int i = 0; i < 300; ++i)
+            store->setString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
     }
 
     /// Expects exactly one log line, naming the store file and where it went, and one moved file
@@ -437,8 +440,9 @@ TEST_F(FilePrefStoreTest, RandomBytesAreMovedAsideAndReplaced) {
     auto garbage = randomBytes(8192, 1);
     writeBytes(path, garbage);
     expectMovedAsideAndReplaced(open(), garbage);
-    EXPECT_EQ(fs::path(movedAside(folder.path(), "prefs.sqlite")[0]).filename().string().rfind("prefs.sqlite.corrupt-", 0),
-              0u);
+    EXPECT_EQ(
+        fs::path(movedAside(folder.path(), "prefs.sqlite")[0]).filename().string().rfind("prefs.sqlite.corrupt-", 0),
+        0u);
 }
 
 TEST_F(FilePrefStoreTest, ShortGarbageIsMovedAside) {
@@ -511,11 +515,11 @@ TEST_F(FilePrefStoreTest, DatabaseWithNoTablesIsMovedAside) {
     bytes[16] = 0x10; // page size 4096
     bytes[18] = bytes[19] = 1;
     bytes[21] = 64, bytes[22] = 32, bytes[23] = 32;
-    bytes[27] = 1;  // change counter
-    bytes[31] = 1;  // pages in the file
-    bytes[47] = 4;  // schema format
-    bytes[59] = 1;  // UTF-8
-    bytes[95] = 1;  // version-valid-for = change counter
+    bytes[27] = 1;     // change counter
+    bytes[31] = 1;     // pages in the file
+    bytes[47] = 4;     // schema format
+    bytes[59] = 1;     // UTF-8
+    bytes[95] = 1;     // version-valid-for = change counter
     bytes[100] = 0x0d; // an empty leaf table page
     bytes[105] = 0x10; // cell content starts at 4096
     writeBytes(path, bytes);
@@ -578,9 +582,9 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 /// Something at a path that is not a regular file; false when it cannot be made here.
 struct NotAFileCase {
     const char* name;
-    const char* at;                              ///< Suffix of the store path where it goes.
+    const char* at;                               ///< Suffix of the store path where it goes.
     std::function<bool(const std::string&)> make; ///< Makes it at the given path.
-    fs::file_type type;                          ///< What must still be there afterwards.
+    fs::file_type type;                           ///< What must still be there afterwards.
 };
 
 class StoreAtSomethingElse : public testing::TestWithParam<NotAFileCase> {};
@@ -614,45 +618,49 @@ TEST_P(StoreAtSomethingElse, IsRefusedWithOneLineAndLeftAlone) {
 
 bool makeFifo(const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, StoreAtSomethingElse,
-    testing::Values(
-        NotAFileCase{"character device", "", [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
-                     fs::file_type::character},
-        NotAFileCase{"FIFO", "", makeFifo, fs::file_type::fifo},
-        NotAFileCase{"FIFO as the WAL", "-wal", makeFifo, fs::file_type::fifo},
-        NotAFileCase{"socket", "",
-                     [](const std::string& at) {
-                         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                         sockaddr_un address{};
-                         address.sun_family = AF_UNIX;
-                         if (fd < 0 || at.size() >= sizeof(address.sun_path)) return false;
-                         std::copy(at.begin(), at.end(), address.sun_path);
-                         bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-                         ::close(fd);
-                         return made;
-                     },
-                     fs::file_type::socket},
-        NotAFileCase{"link to nothing", "",
-                     [](const std::string& at) {
-                         std::error_code ec;
-                         fs::create_symlink(at + ".gone", at, ec);
-                         return !ec;
-                     },
-                     fs::file_type::symlink},
-        NotAFileCase{"link to a FIFO", "",
-                     [](const std::string& at) {
-                         std::error_code ec;
-                         fs::create_symlink(at + ".fifo", at, ec);
-                         return !ec && makeFifo(at + ".fifo");
-                     },
-                     fs::file_type::symlink}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n)
-            if (ch == ' ') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Prefs, StoreAtSomethingElse,
+                         testing::Values(NotAFileCase{"character device", "",
+                                                      [](const std::string& at) {
+                                                          return ::mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 3)) ==
+                                                                 0;
+                                                      },
+                                                      fs::file_type::character},
+                                         NotAFileCase{"FIFO", "", makeFifo, fs::file_type::fifo},
+                                         NotAFileCase{"FIFO as the WAL", "-wal", makeFifo, fs::file_type::fifo},
+                                         NotAFileCase{"socket", "",
+                                                      [](const std::string& at) {
+                                                          int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                                          sockaddr_un address{};
+                                                          address.sun_family = AF_UNIX;
+                                                          if (fd < 0 || at.size() >= sizeof(address.sun_path))
+                                                              return false;
+                                                          std::copy(at.begin(), at.end(), address.sun_path);
+                                                          bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address),
+                                                                             sizeof(address)) == 0;
+                                                          ::close(fd);
+                                                          return made;
+                                                      },
+                                                      fs::file_type::socket},
+                                         NotAFileCase{"link to nothing", "",
+                                                      [](const std::string& at) {
+                                                          std::error_code ec;
+                                                          fs::create_symlink(at + ".gone", at, ec);
+                                                          return !ec;
+                                                      },
+                                                      fs::file_type::symlink},
+                                         NotAFileCase{"link to a FIFO", "",
+                                                      [](const std::string& at) {
+                                                          std::error_code ec;
+                                                          fs::create_symlink(at + ".fifo", at, ec);
+                                                          return !ec && makeFifo(at + ".fifo");
+                                                      },
+                                                      fs::file_type::symlink}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (auto& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
 
 TEST_F(FilePrefStoreTest, StoreThroughALinkToARegularFileOpens) {
     std::string real = folder.file("real.sqlite");
@@ -698,11 +706,11 @@ TEST_F(FilePrefStoreTest, NewStoreKilledWhileWritingItsTableOpensEmpty) {
     }
     std::vector<char> journal(512, 0);
     const unsigned char header[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7, // magic
-                                    0, 0, 0, 0,                                     // pages in it
-                                    0, 0, 0, 1,                                     // checksum nonce
-                                    0, 0, 0, 0,                                     // file size before, in pages
-                                    0, 0, 2, 0,                                     // sector size 512
-                                    0, 0, 0x10, 0};                                 // page size 4096
+                                    0,    0,    0,    0,                            // pages in it
+                                    0,    0,    0,    1,                            // checksum nonce
+                                    0,    0,    0,    0,                            // file size before, in pages
+                                    0,    0,    2,    0,                            // sector size 512
+                                    0,    0,    0x10, 0};                           // page size 4096
     std::copy(std::begin(header), std::end(header), journal.begin());
     writeBytes(path + "-journal", journal);
 

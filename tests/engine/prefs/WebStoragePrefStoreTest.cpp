@@ -101,14 +101,10 @@ TEST(WebStoragePrefStore, MissingKeysAndOtherTypesReadTheDefaults) {
 TEST(WebStoragePrefStore, UnreadableValuesAreSetAsideWithOneLogLine) {
     MapStorage storage;
     storage.items = {
-        {storedKey("coins"), "i:40"},
-        {storedKey("noType"), "40"},
-        {storedKey("badType"), "x:1"},
-        {storedKey("tooBig"), "i:2147483648"},
-        {storedKey("notANumber"), "i:12abc"},
-        {storedKey("emptyInt"), "i:"},
-        {storedKey("hexFloat"), "f:0x1p3"},
-        {storedKey("spaceFloat"), "f: 1.5"},
+        {storedKey("coins"), "i:40"},         {storedKey("noType"), "40"},
+        {storedKey("badType"), "x:1"},        {storedKey("tooBig"), "i:2147483648"},
+        {storedKey("notANumber"), "i:12abc"}, {storedKey("emptyInt"), "i:"},
+        {storedKey("hexFloat"), "f:0x1p3"},   {storedKey("spaceFloat"), "f: 1.5"},
         {"someone else's key", "left alone"},
     };
     // A value set aside before keeps its place: the new one goes beside it.

@@ -38,7 +38,8 @@ TEST(MeshBuilder, EveryTriangleWindsCounterClockwiseSeenFromOutside) {
 TEST(ModelFile, PartsAreReadAndAMistakeIsNamedWithItsPlace) {
     std::string error;
     auto ok = parseModel(R"({"parts": [{"mesh": "cylinder", "position": [0, 1, 0], "scale": [1, 2, 1]},
-                                       {"mesh": "cone", "color": [1, 0, 0]}]})", "models/tower.json", error);
+                                       {"mesh": "cone", "color": [1, 0, 0]}]})",
+                         "models/tower.json", error);
     ASSERT_TRUE(ok) << error;
     ASSERT_EQ(ok->size(), 2u);
     EXPECT_FALSE((*ok)[0].ownColor);
@@ -47,7 +48,10 @@ TEST(ModelFile, PartsAreReadAndAMistakeIsNamedWithItsPlace) {
     EXPECT_FLOAT_EQ((*ok)[0].local[3][1], 1.0f);
     EXPECT_FLOAT_EQ((*ok)[0].local[1][1], 2.0f);
 
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case bad[] = {
         {"[1, 2]", "models/x.json: expected an object with a \"parts\" array"},
         {R"({"parts": [{"mesh": "cube"}, {"mesh": "teapot"}]})", "models/x.json: parts[1]: unknown shape \"teapot\""},

@@ -70,8 +70,7 @@ TEST(RenderList, RoundShapesGetTheDetailTheirSizeOnTheScreenNeeds) {
     EXPECT_GT(meshDetail(far->mesh), 0) << "far away: fewer sides";
     EXPECT_EQ(meshDetail(twice->mesh), meshDetail(far->mesh)) << "the same size on the screen, the same detail";
     // Solid meshes come grouped by mesh, for one call a group.
-    for (size_t i = 1; i < d.pass().opaque.size(); ++i)
-        EXPECT_LE(d.pass().opaque[i - 1].mesh, d.pass().opaque[i].mesh);
+    for (size_t i = 1; i < d.pass().opaque.size(); ++i) EXPECT_LE(d.pass().opaque[i - 1].mesh, d.pass().opaque[i].mesh);
 }
 
 TEST(RenderList, EachSizeOnTheScreenGetsTheCoarsestDetailThatLooksRound) {
@@ -88,7 +87,9 @@ TEST(RenderList, EachSizeOnTheScreenGetsTheCoarsestDetailThatLooksRound) {
         const int detail = detailForDiameter(pixels);
         ASSERT_GE(detail, 0);
         ASSERT_LT(detail, kDetailLevels);
-        if (detail > 0) { EXPECT_LE(stray(pixels, sidesOf(detail)), 0.5f) << pixels << " pixels across"; }
+        if (detail > 0) {
+            EXPECT_LE(stray(pixels, sidesOf(detail)), 0.5f) << pixels << " pixels across";
+        }
         if (detail + 1 < kDetailLevels) {
             EXPECT_GT(stray(pixels, sidesOf(detail + 1)), 0.5f) << pixels << " pixels across: a coarser one would do";
         }
@@ -168,7 +169,10 @@ TEST(GlyphAtlasFile, ARoundTripKeepsTheGlyphsAndADamagedFileIsRefused) {
 
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    struct Case { const char* what; std::string bytes; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
     std::string otherFont = bytes, badMagic = bytes;
     otherFont[8] ^= 0x5a; // the font's fingerprint follows the eight-byte magic
     badMagic[0] = 'X';

@@ -42,13 +42,15 @@ TEST(Screenshot, DrawsTheSceneWithItsCullingMaskTextAndJoystick) {
     const std::string bin = gameBinary();
     if (bin.empty()) GTEST_SKIP() << "orcade is not built";
     std::string prefix;
-    if (onPath("xvfb-run")) prefix = "xvfb-run -a -s '-screen 0 640x1024x24' ";
-    else if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (no xvfb-run, no DISPLAY)";
+    if (onPath("xvfb-run"))
+        prefix = "xvfb-run -a -s '-screen 0 640x1024x24' ";
+    else if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display server (no xvfb-run, no DISPLAY)";
     Data data("window_view");
     const fs::path out = data.dir / "shot.png";
     // Mesa and D-Bus keep a few allocations to the end of the process; they are not ours.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + prefix + bin + " --data " + data.dir.string() +
-                            " --prefs " + (data.dir / "p.sqlite").string() +
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + prefix + bin + " --data " +
+                            data.dir.string() + " --prefs " + (data.dir / "p.sqlite").string() +
                             " --scene window_view --frames 3 --dt 0.02 --screenshot " + out.string() + " 2>&1";
     ASSERT_EQ(exitCode(std::system(cmd.c_str())), 0) << cmd;
 
@@ -87,8 +89,8 @@ TEST(Screenshot, WithoutADisplayTheGameSaysSoInOneLine) {
     if (bin.empty()) GTEST_SKIP() << "orcade is not built";
     Data data("window_view");
     const fs::path errFile = data.dir / "err.txt";
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " + bin + " --data " +
-                            data.dir.string() + " --scene window_view --mute 2>" + errFile.string();
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " + bin +
+                            " --data " + data.dir.string() + " --scene window_view --mute 2>" + errFile.string();
     EXPECT_NE(exitCode(std::system(cmd.c_str())), 0);
     std::ifstream in(errFile);
     std::stringstream ss;

@@ -28,7 +28,10 @@ TEST_F(WithFont, EveryRussianLetterIsInTheFont) {
 }
 
 TEST_F(WithFont, ACharacterTheFontLacksIsDrawnAsAQuestionMark) {
-    const TextLayout t = layoutText(*font, "a\xE4\xB8\xAD" "b", 1.0f, "upper_left");
+    const TextLayout t = layoutText(*font,
+                                    "a\xE4\xB8\xAD"
+                                    "b",
+                                    1.0f, "upper_left");
     EXPECT_EQ(t.missing, 1);
     ASSERT_EQ(t.glyphs.size(), 3u);
     EXPECT_EQ(t.glyphs[1].codepoint, U'?');
@@ -47,12 +50,15 @@ TEST_F(WithFont, LineBreaksStackLinesOneSizeApart) {
 }
 
 TEST_F(WithFont, TheAnchorPointLandsOnTheObject) {
-    struct Case { const char* anchor; float x; float y; }; // where (0, 0) lies in the box, 0..1
+    struct Case {
+        const char* anchor;
+        float x;
+        float y;
+    }; // where (0, 0) lies in the box, 0..1
     const Case cases[] = {
-        {"upper_left", 0, 1},   {"upper_center", 0.5f, 1}, {"upper_right", 1, 1},
-        {"middle_left", 0, 0.5f}, {"middle_center", 0.5f, 0.5f}, {"middle_right", 1, 0.5f},
-        {"lower_left", 0, 0},   {"lower_center", 0.5f, 0}, {"lower_right", 1, 0},
-        {"sideways", 0.5f, 0.5f},
+        {"upper_left", 0, 1},          {"upper_center", 0.5f, 1}, {"upper_right", 1, 1}, {"middle_left", 0, 0.5f},
+        {"middle_center", 0.5f, 0.5f}, {"middle_right", 1, 0.5f}, {"lower_left", 0, 0},  {"lower_center", 0.5f, 0},
+        {"lower_right", 1, 0},         {"sideways", 0.5f, 0.5f},
     };
     for (const Case& k : cases) {
         const TextLayout t = layoutText(*font, "Score\n12", 2.0f, k.anchor);
@@ -73,14 +79,20 @@ TEST_F(WithFont, LinesAreAlignedToTheAnchorsSide) {
 }
 
 TEST(Utf8, BrokenSequencesReadAsReplacementCharacters) {
-    struct Case { std::string in; std::u32string out; };
+    struct Case {
+        std::string in;
+        std::u32string out;
+    };
     const Case cases[] = {
         {"Ok", U"Ok"},
         {"\xD0\x9F", U"П"},
-        {"\xD0", U"\uFFFD"},                    // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong "/"
+        {"\xD0", U"\uFFFD"},                     // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong "/"
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
-        {"a\xFF" "b", U"a\uFFFD" "b"},
+        {"a\xFF"
+         "b",
+         U"a\uFFFD"
+         "b"},
     };
     for (const Case& k : cases) EXPECT_EQ(decodeUtf8(k.in), k.out) << k.in;
 }

@@ -13,7 +13,7 @@ public:
     int32_t received = 0; ///< Messages so far.
     static void declare(TypeBuilder<ShowInterstitialCounter>& b) {
         b.field("received", &ShowInterstitialCounter::received)
-         .message("showInterstitial", &ShowInterstitialCounter::showInterstitial);
+            .message("showInterstitial", &ShowInterstitialCounter::showInterstitial);
     }
     void showInterstitial() { ++received; }
 };

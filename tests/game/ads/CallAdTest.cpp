@@ -18,10 +18,10 @@ void expectAt(const Vec3& actual, const Vec3& expected, const std::string& what)
 
 struct SignalCase {
     const char* name;
-    bool loaded;                     ///< Wait for the loads of the start-up step first.
-    Vec3 written;                    ///< Position a script gives "CallAd1" before the frame.
-    std::vector<std::string> shown;  ///< Adverts shown in that frame.
-    Vec3 after;                      ///< Where "CallAd1" stands at the end of that frame.
+    bool loaded;                    ///< Wait for the loads of the start-up step first.
+    Vec3 written;                   ///< Position a script gives "CallAd1" before the frame.
+    std::vector<std::string> shown; ///< Adverts shown in that frame.
+    Vec3 after;                     ///< Where "CallAd1" stands at the end of that frame.
 };
 
 TEST(CallAd, AnswersPositionSignalsInTheSameFrame) {
@@ -186,8 +186,8 @@ TEST(CallAd, StartsInOrderAndSubscribesOnceMorePerRewardedRequest) {
     rt.onLog = [](const std::string&) {};
     ASSERT_FALSE(rt.loadSceneNow("start"));
     rt.frame(1.0 / 60);
-    const std::vector<std::string> startUp = {"initialize", "rewardedVideo", "newInterstitial", "loadInterstitial",
-                                              "subscribeRewarded", "loadRewardedVideo"};
+    const std::vector<std::string> startUp = {"initialize",       "rewardedVideo",     "newInterstitial",
+                                              "loadInterstitial", "subscribeRewarded", "loadRewardedVideo"};
     std::vector<std::string> twice = startUp;
     twice.insert(twice.end(), startUp.begin(), startUp.end());
     EXPECT_EQ(ads.calls, twice) << "CallAd1 and CallAd each start the same way";

@@ -25,7 +25,8 @@ TEST(LeavingALevel, ShowsAnInterstitialFromTheControllerThatCameFromTheStartScen
         AdWorld w({{"start", "ads_start"}, {"5", "level_campaign"}, {"6", "ads_other"}, {"NewMenu", "ads_other"}},
                   "start");
         // The fixture level brings a bare "CallAd1" of its own; the game's levels have none.
-        ASSERT_TRUE(w.data.edit("5", R"({"name": "CallAd1", "position": [0, 0, 0]},)", R"({"name": "no advert object"},)"));
+        ASSERT_TRUE(
+            w.data.edit("5", R"({"name": "CallAd1", "position": [0, 0, 0]},)", R"({"name": "no advert object"},)"));
         w.frame();
         w.rt->loadScene("5");
         w.untilLoaded();
@@ -34,8 +35,10 @@ TEST(LeavingALevel, ShowsAnInterstitialFromTheControllerThatCameFromTheStartScen
         ASSERT_NE(hub, nullptr);
         w.find("TIMER")->setActive(false);
         hub->TIME = c.played;
-        if (std::string(c.button) == "b_next") w.find("MenuFinish")->transform().setLocalPosition({0, 0, 5});
-        else w.tapObject("b_pause");
+        if (std::string(c.button) == "b_next")
+            w.find("MenuFinish")->transform().setLocalPosition({0, 0, 5});
+        else
+            w.tapObject("b_pause");
         w.tapObject(c.button);
         w.frame();
         EXPECT_EQ(w.shown == std::vector<std::string>{"interstitial"}, c.interstitial) << what;

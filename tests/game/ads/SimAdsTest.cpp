@@ -21,7 +21,10 @@ public:
     std::string target = "CallAd1"; ///< Object moved.
     bool sent = false;              ///< Done.
     static void declare(TypeBuilder<AdSignal>& b) {
-        b.field("at", &AdSignal::at).field("to", &AdSignal::to).field("target", &AdSignal::target).field("sent", &AdSignal::sent);
+        b.field("at", &AdSignal::at)
+            .field("to", &AdSignal::to)
+            .field("target", &AdSignal::target)
+            .field("sent", &AdSignal::sent);
     }
     void update() override {
         if (sent || runtime().time() < at) return;
@@ -82,7 +85,8 @@ TEST(SimAds, ACardTakesTheTapsWhileItIsUp) {
             {"name": "banner", "components": [{"type": "ads_go"}]}]})";
         std::ofstream(data.str() + "/taps.txt") << "130 tap 0.5 0.5\n200 tap 0.9 0.06\n260 tap 0.5 0.5\n";
     }
-    const auto lines = run({"--scene", "both", "--data", data.str(), "--frames", "300", "--input", data.str() + "/taps.txt"});
+    const auto lines =
+        run({"--scene", "both", "--data", data.str(), "--frames", "300", "--input", data.str() + "/taps.txt"});
     const auto ads = withKey(lines, "ad");
     ASSERT_EQ(ads.size(), 3u);
     EXPECT_EQ(ads[0]["ad"], "banner");
@@ -92,8 +96,8 @@ TEST(SimAds, ACardTakesTheTapsWhileItIsUp) {
 
 TEST(SimAds, WithoutADeploymentThereAreNoAdvertsAndOneLogLine) {
     AdDataDir data({{"signals", "ads_signals"}}, "");
-    const auto lines = run({"--scene", "signals", "--data", data.str(), "--frames", "700", "--dump-final",
-                            "--only", "CallAd1"});
+    const auto lines =
+        run({"--scene", "signals", "--data", data.str(), "--frames", "700", "--dump-final", "--only", "CallAd1"});
     EXPECT_TRUE(withKey(lines, "ad").empty());
     EXPECT_TRUE(withKey(lines, "reward").empty());
     const auto logs = withKey(lines, "log");

@@ -56,7 +56,7 @@ TEST(EventSounds, WhatTheHeroTouchesSoundsAsWhatItIs) {
         {"BONUS_time(Clone)", {sounds::Bonus}},
         {"BONUS_shield(Clone)", {sounds::Bonus}},
         {"StandartBullet(Clone)", {sounds::Hit}},
-        {"exit", {}},                          // leaving is no hit
+        {"exit", {}}, // leaving is no hit
     };
     for (const Case& c : cases) {
         Heard h("level_campaign");

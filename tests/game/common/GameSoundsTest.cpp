@@ -36,8 +36,8 @@ TEST(GameSounds, TheMusicLoopJoinsWithoutAJump) {
 
 TEST(GameSounds, EveryEventHasASoundOfItsOwn) {
     // Two events sharing one recipe would sound alike; a name missing from the book is silence.
-    const std::vector<std::string> events = {sounds::Click, sounds::Coin, sounds::Key,   sounds::Bonus,
-                                             sounds::Shot,  sounds::Land, sounds::Boom,  sounds::Hit,
+    const std::vector<std::string> events = {sounds::Click, sounds::Coin, sounds::Key,     sounds::Bonus,
+                                             sounds::Shot,  sounds::Land, sounds::Boom,    sounds::Hit,
                                              sounds::Win,   sounds::Buy,  sounds::Refused, sounds::Music};
     const auto& book = synthClipNames();
     for (size_t i = 0; i < events.size(); ++i) {

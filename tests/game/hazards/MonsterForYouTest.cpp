@@ -36,7 +36,8 @@ TEST(MonsterForYou, SpeedZeroWalksAtOne) {
 }
 
 TEST(MonsterForYou, StaysAtGroundLevelWhenTheBearingTilts) {
-    Sandbox s("hz_motion", {{"\"name\": \"Monster\", \"position\": [0, 0, 0]", "\"name\": \"Monster\", \"position\": [0, 5, 0]"}});
+    Sandbox s("hz_motion",
+              {{"\"name\": \"Monster\", \"position\": [0, 0, 0]", "\"name\": \"Monster\", \"position\": [0, 5, 0]"}});
     s.frame();
     EXPECT_FLOAT_EQ(s.find("Monster")->transform().position().y, 0.0f);
     s.frames(30);

@@ -71,8 +71,7 @@ TEST(OnStandartBullet, RaySeesOnlyTheNearestHitWithinItsReach) {
     };
     for (Case c : {Case{"ground above a buried box", {10, 0.9f, 0}, false},
                    Case{"a box more than 5 above", {30, 0.9f, 0}, false},
-                   Case{"a box within 15 below", {40, 0.9f, 0}, true},
-                   Case{"nothing at all", {60, 0.9f, 0}, false}}) {
+                   Case{"a box within 15 below", {40, 0.9f, 0}, true}, Case{"nothing at all", {60, 0.9f, 0}, false}}) {
         Sandbox s("hz_bullet");
         fire(s, c.at);
         s.frames(2);

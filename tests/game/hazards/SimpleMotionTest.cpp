@@ -29,7 +29,7 @@ TEST(MoveZet, SlidesBetweenTheBounds) {
 TEST(MoveZet, StartsTowardPlusZFromAnywhere) {
     struct Case {
         const char* edit;
-        float after1s;  ///< Local z after one second.
+        float after1s; ///< Local z after one second.
     };
     // Above 0.5 it turns at once and slides down; a negative speed never passes +0.5.
     for (Case c : {Case{"\"position\": [0, 0, 3], \"components\": [{\"type\": \"MoveZet\", \"spd\": 1}]", 3.0f - 1.0f},

@@ -79,8 +79,9 @@ TEST(Tower, AimsAtTheHeroAndStartsEachKindOfShotInItsPlace) {
     };
     for (Case c : {Case{"SplashTower", false}, Case{"SlowTower", false}, Case{"MineTower", false},
                    Case{"splashtower", true}, Case{"SlowTower2", true}, Case{"LaserTower", true}}) {
-        Sandbox s("hz_tower", {{"\"name\": \"Tower\", \"position\"", std::string("\"name\": \"") + c.name + "\", \"position\""},
-                               {"\"name\": \"Hero\", \"position\": [0, 0, 5]", "\"name\": \"Hero\", \"position\": [5, 0, 0]"}});
+        Sandbox s("hz_tower",
+                  {{"\"name\": \"Tower\", \"position\"", std::string("\"name\": \"") + c.name + "\", \"position\""},
+                   {"\"name\": \"Hero\", \"position\": [0, 0, 5]", "\"name\": \"Hero\", \"position\": [5, 0, 0]"}});
         Object* t = s.find(c.name);
         ASSERT_NE(t, nullptr) << c.name;
         s.frame();

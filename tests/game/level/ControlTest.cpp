@@ -14,8 +14,8 @@ namespace orc {
 /// Counts the "Finish" messages the main camera receives, and their arguments.
 class FinishProbe : public Behaviour {
 public:
-    int32_t count = 0;      ///< Messages received.
-    int32_t lastLife = -1;  ///< Argument of the last one.
+    int32_t count = 0;     ///< Messages received.
+    int32_t lastLife = -1; ///< Argument of the last one.
     static void declare(TypeBuilder<FinishProbe>& b) {
         b.field("count", &FinishProbe::count).message("Finish", &FinishProbe::Finish);
     }
@@ -30,7 +30,9 @@ ORC_COMPONENT(FinishProbe, "FinishProbe")
 class BoomProbe : public Behaviour {
 public:
     int32_t booms = 0; ///< Messages received.
-    static void declare(TypeBuilder<BoomProbe>& b) { b.field("booms", &BoomProbe::booms).message("Boom", &BoomProbe::Boom); }
+    static void declare(TypeBuilder<BoomProbe>& b) {
+        b.field("booms", &BoomProbe::booms).message("Boom", &BoomProbe::Boom);
+    }
     void Boom() { ++booms; }
 };
 ORC_COMPONENT(BoomProbe, "BoomProbe")
@@ -149,7 +151,9 @@ TEST(ControlContacts, PickupsByName) {
         EXPECT_EQ(l.hub().coins, c.coins) << c.name;
         EXPECT_EQ(l.hub().keys, c.keys) << c.name;
         EXPECT_EQ(l.find(c.name), nullptr) << c.name << " is removed";
-        if (*c.added) { EXPECT_NE(findComponentOfType(l.find("Hero"), c.added), nullptr) << c.name; }
+        if (*c.added) {
+            EXPECT_NE(findComponentOfType(l.find("Hero"), c.added), nullptr) << c.name;
+        }
         l.frames(3);
         EXPECT_EQ(l.hub().coins, c.coins) << c.name << " counts once";
         EXPECT_EQ(l.hub().keys, c.keys) << c.name << " counts once";

@@ -45,8 +45,8 @@ TEST(ExitRndPosition, WithoutTheGateOrItsSpotNothingMovesAndNothingComplains) {
     struct Missing {
         const char* name;
         test::Edits edits;
-        const char* gate;   ///< The gate-like object that must stay where the scene put it.
-        bool gateFound;     ///< The behaviour still finds "Wagon_gate1".
+        const char* gate; ///< The gate-like object that must stay where the scene put it.
+        bool gateFound;   ///< The behaviour still finds "Wagon_gate1".
     };
     const Missing cases[] = {
         {"no gate", {{"\"Wagon_gate1\"", "\"Other_gate\""}}, "Other_gate", false},

@@ -20,9 +20,7 @@ using test::Sandbox;
 GameLogic* schedule(Sandbox& s) { return s.find("CameraPoint")->get<GameLogic>(); }
 
 /// Game clock of each logged index after the start-up line.
-std::vector<std::pair<float, std::string>> activations(const Sandbox& s) {
-    return {s.log.begin() + 1, s.log.end()};
-}
+std::vector<std::pair<float, std::string>> activations(const Sandbox& s) { return {s.log.begin() + 1, s.log.end()}; }
 
 TEST(GameLogic, EntryEncodesIndexAndWait) {
     struct Case {
@@ -155,7 +153,8 @@ TEST(GameLogic, EmptyScheduleOrStepPastTheEndDoesNothing) {
 }
 
 TEST(GameLogic, ValidateReportsBadSchedules) {
-    Sandbox s("hz_schedule", {{"[0.05, 1.1, 0.0]", "[0.05, 2.1, -1.0]"}, {"\"name\": \"TIMER\"", "\"name\": \"CLOCK\""}});
+    Sandbox s("hz_schedule",
+              {{"[0.05, 1.1, 0.0]", "[0.05, 2.1, -1.0]"}, {"\"name\": \"TIMER\"", "\"name\": \"CLOCK\""}});
     const auto problems = validateData(*s.rt, s.dataDir());
     std::string all;
     for (auto& p : problems) all += p + "\n";

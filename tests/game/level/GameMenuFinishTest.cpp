@@ -15,8 +15,8 @@ const std::pair<std::string, std::string> kSurvival{"\"Survival\": false", "\"Su
 
 struct FinishLevel : Level {
     explicit FinishLevel(const std::string& scene, bool survival = false, PrefStore* prefs = nullptr)
-        : Level({survival ? SceneFile{scene, "level_campaign", {kSurvival}} : SceneFile{scene, "level_campaign"}}, scene,
-                prefs) {
+        : Level({survival ? SceneFile{scene, "level_campaign", {kSurvival}} : SceneFile{scene, "level_campaign"}},
+                scene, prefs) {
         frames(1);
     }
     GameMenu& hub() const { return *GameMenu::of(*rt); }
@@ -198,7 +198,8 @@ TEST(GameMenuFinish, ADeathDuringTheRunNeverLeadsToAWinLater) {
 }
 
 TEST(GameMenuFinish, StoredResultsOutliveAProgramRestart) {
-    const auto file = std::filesystem::temp_directory_path() / ("orcade_finish_" + std::to_string(::getpid()) + ".sqlite");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orcade_finish_" + std::to_string(::getpid()) + ".sqlite");
     std::filesystem::remove(file);
     for (int run = 1; run <= 2; ++run) {
         auto store = openFilePrefStore(file.string(), [](const std::string&) {});

@@ -97,8 +97,8 @@ TEST(LevelOne, PauseFreezesTheLevelAndARestartFromThePausePlaysAtNormalSpeed) {
                                           "160 tapobj MenuPause/b_play\n"
                                           "220 tapobj b_pause\n"
                                           "240 tapobj MenuPause/b_restart\n");
-    auto lines = sim({"--scene", "1", "--frames", "330", "--input", input, "--dump-at", "110,150,200,230,330", "--only",
-                      "TIMER"});
+    auto lines = sim(
+        {"--scene", "1", "--frames", "330", "--input", input, "--dump-at", "110,150,200,230,330", "--only", "TIMER"});
     std::filesystem::remove(input);
     std::map<int, Json> dumps;
     int loads = 0;

@@ -87,7 +87,8 @@ TEST(GameMenu, TapsThatHitNoButtonDoNothing) {
     const Case cases[] = {
         {"not tagged button", [](Object& b) { b.tag = "Untagged"; }},
         {"on layer 2", [](Object& b) { b.layer = 2; }},
-        {"beyond 100 units", [](Object& b) {
+        {"beyond 100 units",
+         [](Object& b) {
              b.transform().setLocalPosition({24.0f, 24.0f, 101.0f});
              b.transform().setLocalScale(Vec3(20.0f));
          }},
@@ -187,8 +188,13 @@ TEST(GameMenu, NextLeadsToTheFollowingNumberOrToTheMenu) {
         const char* scene;
         const char* next;
     };
-    const Case cases[] = {{"5", "6"}, {"1", "2"}, {"21", "22"}, {"22", "NewMenu"},
-                          {"1_mines", "NewMenu"}, {"2_laberint", "NewMenu"}, {"Survival1", "NewMenu"}};
+    const Case cases[] = {{"5", "6"},
+                          {"1", "2"},
+                          {"21", "22"},
+                          {"22", "NewMenu"},
+                          {"1_mines", "NewMenu"},
+                          {"2_laberint", "NewMenu"},
+                          {"Survival1", "NewMenu"}};
     for (const Case& c : cases) {
         Level l({{c.scene, "level_campaign"}}, c.scene);
         l.frames(1);

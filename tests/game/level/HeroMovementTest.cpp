@@ -46,9 +46,9 @@ TEST(HeroMovement, WalksAtFullSpeedWhateverTheDeflectionAndStopsAtOnce) {
     Level l;
     l.steps(1);
     l.joy()->push({0.2f, 0.0f}); // a small push still walks at full speed
-    l.steps(2);                 // the joystick's messages arrive; walking starts
+    l.steps(2);                  // the joystick's messages arrive; walking starts
     const float x0 = l.hero()->transform().position().x;
-    l.steps(50);                // one second
+    l.steps(50); // one second
     EXPECT_NEAR(l.hero()->transform().position().x - x0, 4.0f, 0.2f);
     EXPECT_EQ(l.clip(), "orc_walk");
     EXPECT_NEAR(l.hero()->transform().eulerAngles().y, 90.0f, 0.5f);

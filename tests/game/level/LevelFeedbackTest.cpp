@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/input/Picking.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "game/common/Pop.h"
@@ -73,7 +73,8 @@ struct ShippedLevel {
     Object* hero() const { return rt->find("Hero"); }
     /// Copies the template `name` onto the hero, as a spawner would, so that he takes it.
     Object* dropOnHero(const std::string& name, const std::string& as) {
-        Object* copy = rt->instantiate(rt->find(name), hero()->transform().position() + Vec3(0, 0.5f, 0), Quat(1, 0, 0, 0));
+        Object* copy =
+            rt->instantiate(rt->find(name), hero()->transform().position() + Vec3(0, 0.5f, 0), Quat(1, 0, 0, 0));
         if (copy) copy->name = as;
         return copy;
     }
@@ -139,12 +140,14 @@ TEST(LevelFeedback, PickupsPopWhereTheyAreTakenAndTheCoinCounterFollows) {
         Object* pop = l.rt->find(c.pop);
         ASSERT_NE(pop, nullptr) << "no pop";
         EXPECT_TRUE(pop->get<Pop>()->enabled());
-        EXPECT_LT(glm::length(Vec3(pop->transform().position().x - at.x, 0, pop->transform().position().z - at.z)), 0.01f)
+        EXPECT_LT(glm::length(Vec3(pop->transform().position().x - at.x, 0, pop->transform().position().z - at.z)),
+                  0.01f)
             << "over the pickup";
         EXPECT_EQ(l.text("coin_count"), std::to_string(l.hub().coins));
         l.frames(90);
         EXPECT_EQ(l.rt->find(c.pop), nullptr) << "gone after its life";
-        EXPECT_NE(l.rt->find(std::string(c.pop).substr(0, std::string(c.pop).size() - 7)), nullptr) << "the template stays";
+        EXPECT_NE(l.rt->find(std::string(c.pop).substr(0, std::string(c.pop).size() - 7)), nullptr)
+            << "the template stays";
     }
     ShippedLevel l("1");
     l.hub().coins = 7;

@@ -17,9 +17,9 @@ const std::pair<std::string, std::string> kSurvival{"\"Survival\": false", "\"Su
 struct Ending {
     const char* what;
     bool survival;
-    const char* touch;  ///< What the hero touches; null: he collects the last key.
-    float wait;         ///< Seconds until the result panel is in view.
-    const char* panel;  ///< The panel then in view.
+    const char* touch; ///< What the hero touches; null: he collects the last key.
+    float wait;        ///< Seconds until the result panel is in view.
+    const char* panel; ///< The panel then in view.
 };
 
 const Ending kEndings[] = {
@@ -36,8 +36,10 @@ struct EndedRun : Level {
     }
     GameMenu& hub() const { return *GameMenu::of(*rt); }
     void end(const Ending& e) {
-        if (e.touch) rt->findAll(e.touch)[0]->transform().setPosition(find("Hero")->transform().position() + Vec3(0, 0.5f, 0));
-        else hub().keys = hub().KeysNeed;
+        if (e.touch)
+            rt->findAll(e.touch)[0]->transform().setPosition(find("Hero")->transform().position() + Vec3(0, 0.5f, 0));
+        else
+            hub().keys = hub().KeysNeed;
         run(e.wait);
     }
     float localY(const std::string& name) const { return find(name)->transform().localPosition().y; }

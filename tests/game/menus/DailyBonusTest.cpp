@@ -77,11 +77,9 @@ TEST(DailyBonus, AClaimCountsForTheSameDayNumberOfAnyMonth) {
         bool giftHidden, rewardHidden;
     };
     const Case cases[] = {
-        {"03/05/2026 09:00:00", "05", "", true, false},
-        {"03/06/2026 00:00:01", "05", "05", false, false},
+        {"03/05/2026 09:00:00", "05", "", true, false}, {"03/06/2026 00:00:01", "05", "05", false, false},
         {"04/05/2026 23:59:59", "05", "", true, false}, // a month later: still "today"
-        {"03/05/2026 09:00:00", "", "05", false, true},
-        {"12/31/2026 09:00:00", "31", "31", true, true},
+        {"03/05/2026 09:00:00", "", "05", false, true}, {"12/31/2026 09:00:00", "31", "31", true, true},
         {"03/05/2026 09:00:00", "5", "", false, false}, // a stamp is two characters
     };
     for (const Case& c : cases) {

@@ -81,12 +81,15 @@ struct GenCase {
 
 TEST(LevelGeneration, NumbersOpensAndPlacesItsIconsAndHidesTheTemplate) {
     for (const GenCase c : {GenCase{16, 1, 3}, GenCase{16, 11, 9}, GenCase{16, 11, 10}, GenCase{20, 1, 30}}) {
-        SCOPED_TRACE(std::to_string(c.count) + " from " + std::to_string(c.startName) + ", level " + std::to_string(c.level));
+        SCOPED_TRACE(std::to_string(c.count) + " from " + std::to_string(c.startName) + ", level " +
+                     std::to_string(c.level));
         MenuWorld w({{"menu", "menu_levelgen"}});
         w.prefs->setInt("level", c.level);
         // The generator works at creation: the scene's own settings are edited in the file.
         std::string text = test::fixtureText("menu_levelgen");
-        auto edit = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
+        auto edit = [&](const std::string& from, const std::string& to) {
+            text.replace(text.find(from), from.size(), to);
+        };
         edit("\"LevelCount\": 16", "\"LevelCount\": " + std::to_string(c.count));
         edit("\"StartName\": 1", "\"StartName\": " + std::to_string(c.startName));
         w.write("scenes/menu.json", text);
@@ -212,7 +215,8 @@ TEST(LevelGrids, MarkLockedLevelsWithALockAndWonLevelsAsDone) {
             Object* levels = w.find("levels");
             ASSERT_EQ(levels->children().size(), 22u);
             for (int n = 1; n <= 22; ++n)
-                EXPECT_EQ(marksOf(*levels->children()[static_cast<size_t>(n - 1)]), expected(n)) << "campaign icon " << n;
+                EXPECT_EQ(marksOf(*levels->children()[static_cast<size_t>(n - 1)]), expected(n))
+                    << "campaign icon " << n;
         }
         {
             MenuWorld w({{"menu", "menu_levelgen"}});

@@ -88,9 +88,9 @@ TEST(MainMenuScript, StageButtonsMoveThePanelsOnTheNextFrame) {
         int32_t stage;
     };
     // "back" goes to 1 from the stages 2 to 5, and to 0 from 0 and 1.
-    const Step steps[] = {{"back", 0}, {"Play", 1},        {"b_company", 2}, {"back", 1}, {"b_bonus", 3},
-                          {"back", 1}, {"b_shop", 4},      {"back", 1},      {"b_survival1", 5},
-                          {"back", 1}, {"back", 0},        {"b_shop", 4},    {"Play", 1}};
+    const Step steps[] = {{"back", 0}, {"Play", 1},   {"b_company", 2}, {"back", 1},        {"b_bonus", 3},
+                          {"back", 1}, {"b_shop", 4}, {"back", 1},      {"b_survival1", 5}, {"back", 1},
+                          {"back", 0}, {"b_shop", 4}, {"Play", 1}};
     int clicks = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.button);
@@ -348,9 +348,9 @@ TEST(MainMenuScript, APriceThatIsNotAWholeNumberSellsNothing) {
         bool sells;
         int32_t coinsAfter;
     };
-    const Case cases[] = {{"free", false, 500}, {"1e2", false, 500}, {"", false, 500},        {"12.5", false, 500},
-                          {"-5", false, 500},   {"99999999999", false, 500}, {" 120 ", true, 380}, {"+120", true, 380},
-                          {"0", true, 500}};
+    const Case cases[] = {{"free", false, 500}, {"1e2", false, 500}, {"", false, 500},
+                          {"12.5", false, 500}, {"-5", false, 500},  {"99999999999", false, 500},
+                          {" 120 ", true, 380}, {"+120", true, 380}, {"0", true, 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
         MenuWorld w({{"NewMenu", "menu_main"}});

@@ -31,7 +31,8 @@ std::map<std::string, SceneText> textsOf(const std::string& scene) {
     std::map<std::string, SceneText> out;
     std::function<void(const json&, const std::string&)> walk = [&](const json& o, const std::string& parent) {
         if (o.contains("prefab")) return; // models from prefabs carry no texts
-        const std::string path = parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
+        const std::string path =
+            parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
         SceneText t;
         bool hasText = false;
         for (const json& c : o.value("components", json::array())) {
@@ -98,8 +99,9 @@ TEST(NewMenuScene, TheSystemLanguageDecidesEveryText) {
             const std::string path = o->path();
             for (const auto& [filePath, t] : texts) {
                 if (!t.translated) continue;
-                if (path != filePath && !(path.size() > filePath.size() &&
-                                          path.compare(path.size() - filePath.size() - 1, std::string::npos, "/" + filePath) == 0))
+                if (path != filePath &&
+                    !(path.size() > filePath.size() &&
+                      path.compare(path.size() - filePath.size() - 1, std::string::npos, "/" + filePath) == 0))
                     continue;
                 EXPECT_EQ(mesh->text, std::string(lang) == "ru" ? t.russian : t.english) << path;
                 ++checked;

@@ -19,8 +19,9 @@ void writeTaggedMenu(MenuWorld& w) {
     };
     edit(R"({"type": "OnItemShop", "MaxLvl": 3, "CostLvl": ["100", "250", "500"]})",
          R"({"type": "OnItemShop", "MaxLvl": 3, "CostLvl": ["100", "250", "500"]}, {"type": "PriceTag"})");
-    edit(R"({"name": "btn"}, {"name": "btn"},)",
-         R"({"name": "btn", "components": [{"type": "SpriteRenderer", "color": [1, 0.84, 0.25, 1]}]}, {"name": "btn"},)");
+    edit(
+        R"({"name": "btn"}, {"name": "btn"},)",
+        R"({"name": "btn", "components": [{"type": "SpriteRenderer", "color": [1, 0.84, 0.25, 1]}]}, {"name": "btn"},)");
     w.write("scenes/NewMenu.json", text);
 }
 
@@ -41,7 +42,8 @@ TEST(PriceTag, APriceAboveTheBalanceLooksUnaffordable) {
         auto* tag = buyS->get<PriceTag>();
         ASSERT_NE(tag, nullptr);
         EXPECT_EQ(buyS->get<TextMesh>()->color, c.poor ? tag->poorText : tag->richText);
-        EXPECT_EQ(buyS->child("btn")->get<SpriteRenderer>()->color, c.poor ? tag->poorColor : Color(1, 0.84f, 0.25f, 1));
+        EXPECT_EQ(buyS->child("btn")->get<SpriteRenderer>()->color,
+                  c.poor ? tag->poorColor : Color(1, 0.84f, 0.25f, 1));
     }
 }
 

@@ -25,13 +25,10 @@ TEST(OnItemShop, ShowsTheNextPriceAndTheLevelAndRetiresAtTheTop) {
         bool retired;
     };
     const Case cases[] = {
-        {"speed", 0, "100", "0", false},
-        {"speed", 1, "250", "1", false},
-        {"speed", 2, "500", "2", false},
-        {"speed", 3, "", "3", true},
-        {"speed", 7, "", "7", true},   // above the top is shown as the top
+        {"speed", 0, "100", "0", false},  {"speed", 1, "250", "1", false}, {"speed", 2, "500", "2", false},
+        {"speed", 3, "", "3", true},      {"speed", 7, "", "7", true}, // above the top is shown as the top
         {"speed", -1, "", "-1", false}, // written by something else: no price, nothing sold
-        {"lucky", 2, "", "2", false},  // fewer prices than levels: no price
+        {"lucky", 2, "", "2", false},   // fewer prices than levels: no price
         {"lucky", 0, "free", "0", false},
     };
     for (const Case& c : cases) {
@@ -44,7 +41,9 @@ TEST(OnItemShop, ShowsTheNextPriceAndTheLevelAndRetiresAtTheTop) {
         EXPECT_EQ(buyS->get<TextMesh>()->text, c.price);
         EXPECT_EQ(buyS->get<OnItemShop>()->ItemLvl, c.stored);
         for (auto& child : buyS->children())
-            if (child->name == "lvl") { EXPECT_EQ(child->get<TextMesh>()->text, c.level); }
+            if (child->name == "lvl") {
+                EXPECT_EQ(child->get<TextMesh>()->text, c.level);
+            }
         EXPECT_EQ(childrenNamed(buyS, "btn"), c.retired ? 0 : (std::string(c.item) == "speed" ? 2 : 0));
         EXPECT_EQ(buyS->get<BoxCollider>()->enabled(), !c.retired);
     }
@@ -86,7 +85,8 @@ TEST(OnLevelBuy, OnlyExactlyOneUnlocksTheIcon) {
         Object* icon = w.find("1_mines");
         const bool open = stored == 1;
         EXPECT_EQ(icon->get<BoxCollider>()->enabled(), open);
-        EXPECT_EQ(icon->get<SpriteRenderer>()->color, open ? Color(0.4f, 1.0f, 0.5f, 1.0f) : Color(0.4f, 0.3f, 0.5f, 1.0f));
+        EXPECT_EQ(icon->get<SpriteRenderer>()->color,
+                  open ? Color(0.4f, 1.0f, 0.5f, 1.0f) : Color(0.4f, 0.3f, 0.5f, 1.0f));
         EXPECT_EQ(icon->child("buy") != nullptr, !open);
     }
 }

@@ -11,7 +11,8 @@ using test::Level;
 
 struct ShieldLevel : Level {
     std::unique_ptr<PrefStore> store;
-    explicit ShieldLevel(std::unique_ptr<PrefStore> s) : Level({{"5", "level_shield"}}, "5", s.get()), store(std::move(s)) {
+    explicit ShieldLevel(std::unique_ptr<PrefStore> s)
+        : Level({{"5", "level_shield"}}, "5", s.get()), store(std::move(s)) {
         frames(1);
     }
     static std::unique_ptr<PrefStore> withLevel(int32_t level) {

@@ -193,8 +193,9 @@ TEST(BonusGeneration, AreaIsFixedAtTheStartAndTheHeadingFollowsTheSpawner) {
 }
 
 TEST(BonusGeneration, MissingTemplatesDropNothingAndAreReported) {
-    Sandbox s("hz_pickups", {{"[{\"ref\": \"b0\"}, {\"ref\": \"b1\"}, {\"ref\": \"b2\"}, {\"ref\": \"b3\"}, {\"ref\": \"b4\"}]",
-                              "[{\"ref\": \"b0\"}, null]"}});
+    Sandbox s("hz_pickups",
+              {{"[{\"ref\": \"b0\"}, {\"ref\": \"b1\"}, {\"ref\": \"b2\"}, {\"ref\": \"b3\"}, {\"ref\": \"b4\"}]",
+                "[{\"ref\": \"b0\"}, null]"}});
     s.until(60.0f);
     for (auto& r : s.rt->roots()) EXPECT_TRUE(r->name.find("BONUS_") != 0 || r->name == "BONUS_Run(Clone)") << r->name;
     const auto problems = validateData(*s.rt, s.dataDir());

@@ -28,7 +28,8 @@ void untranslated(const nlohmann::json& o, const std::string& where, std::vector
     static const std::regex letters("[A-Za-z]|\xD0|\xD1"); // Latin letters, or the lead bytes of Cyrillic ones
     for (const std::string& t : texts) {
         if (!std::regex_search(t, letters)) continue;
-        if (!lang) out.push_back(here + ": \"" + t + "\" has no Lang");
+        if (!lang)
+            out.push_back(here + ": \"" + t + "\" has no Lang");
         else if (lang->value("English", "").empty() || lang->value("Russian", "").empty())
             out.push_back(here + ": \"" + t + "\" lacks one of its two languages");
     }

@@ -9,11 +9,11 @@ namespace {
 using test::MenuWorld;
 
 struct Launch {
-    const char* system;      ///< The system language the platform reports.
+    const char* system;                                ///< The system language the platform reports.
     std::optional<int32_t> coins, level, sounds, lang; ///< Stored before the launch (none: missing).
     int32_t wantLang, wantCoins, wantLevel;
-    float wantVolume;        ///< Global volume while the start-up scene is on screen.
-    const char* wantTitle;   ///< The menu's translated text.
+    float wantVolume;      ///< Global volume while the start-up scene is on screen.
+    const char* wantTitle; ///< The menu's translated text.
 };
 
 TEST(ChangeLang, RepairsTheStoreSetsTheLanguageAndOpensTheMenu) {
@@ -60,7 +60,8 @@ TEST(ChangeLang, RepairsTheStoreSetsTheLanguageAndOpensTheMenu) {
 
 TEST(ChangeLang, OnlyRussianCodesCountAsRussian) {
     for (const char* yes : {"ru", "ru_RU", "ru-RU", "ru_UA.UTF-8"}) EXPECT_TRUE(ChangeLang::isRussian(yes)) << yes;
-    for (const char* no : {"", "r", "en", "uk", "be", "rue", "kk", "RU_ru"}) EXPECT_FALSE(ChangeLang::isRussian(no)) << no;
+    for (const char* no : {"", "r", "en", "uk", "be", "rue", "kk", "RU_ru"})
+        EXPECT_FALSE(ChangeLang::isRussian(no)) << no;
 }
 
 } // namespace

@@ -15,7 +15,8 @@ TEST(Lang, PicksTheStoredLanguageOnceAndLeaves) {
         const char* title;
         const char* blank;
     };
-    const Case cases[] = {{0, "Pause", ""}, {1, "Пауза", "Пусто"}, {2, "scene text", "scene text"}, {-1, "scene text", "scene text"}};
+    const Case cases[] = {
+        {0, "Pause", ""}, {1, "Пауза", "Пусто"}, {2, "scene text", "scene text"}, {-1, "scene text", "scene text"}};
     for (const Case& c : cases) {
         auto prefs = makeMemoryPrefStore();
         prefs->setInt("lang", c.lang);

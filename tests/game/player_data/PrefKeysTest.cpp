@@ -11,10 +11,10 @@ namespace {
 TEST(PrefKeys, TheTableKeepsTheStoredNamesAndTypesEachOnce) {
     // These names are in players' store files: renaming one loses what it holds.
     const std::pair<std::string_view, keys::PrefType> stored[] = {
-        {"coins", keys::PrefType::Int},  {"level", keys::PrefType::Int},   {"lang", keys::PrefType::Int},
-        {"sounds", keys::PrefType::Int}, {"jr", keys::PrefType::Int},      {"timer", keys::PrefType::Float},
-        {"bonus", keys::PrefType::Int},  {"Review", keys::PrefType::Int},  {"speed", keys::PrefType::Int},
-        {"lucky", keys::PrefType::Int},  {"shield", keys::PrefType::Int},  {"Gifta", keys::PrefType::Text},
+        {"coins", keys::PrefType::Int},    {"level", keys::PrefType::Int},  {"lang", keys::PrefType::Int},
+        {"sounds", keys::PrefType::Int},   {"jr", keys::PrefType::Int},     {"timer", keys::PrefType::Float},
+        {"bonus", keys::PrefType::Int},    {"Review", keys::PrefType::Int}, {"speed", keys::PrefType::Int},
+        {"lucky", keys::PrefType::Int},    {"shield", keys::PrefType::Int}, {"Gifta", keys::PrefType::Text},
         {"Rewarda", keys::PrefType::Text},
     };
     std::set<std::string_view> seen;
@@ -25,7 +25,8 @@ TEST(PrefKeys, TheTableKeepsTheStoredNamesAndTypesEachOnce) {
     for (const auto& [name, type] : stored) {
         SCOPED_TRACE(std::string(name));
         const std::string_view wanted = name;
-        const auto it = std::find_if(keys::All.begin(), keys::All.end(), [wanted](const keys::PrefKey& k) { return k.name == wanted; });
+        const auto it = std::find_if(keys::All.begin(), keys::All.end(),
+                                     [wanted](const keys::PrefKey& k) { return k.name == wanted; });
         ASSERT_NE(it, keys::All.end());
         EXPECT_EQ(it->type, type);
     }
