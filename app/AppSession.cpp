@@ -59,4 +59,13 @@ std::optional<Json> AppSession::endFrame(int /*frame*/) {
     return bot_->afterFrame(*rt_);
 }
 
+void speakAdvertLanguage(HouseAdService& ads, const std::string& language) {
+    ads.texts.title = "Orcade";
+    if (language == "ru") {
+        ads.texts.interstitial = "Спасибо за игру!";
+        ads.texts.rewarded = "Награда уже в пути";
+        ads.texts.paid = "Награда получена";
+    }
+}
+
 } // namespace orc

@@ -69,4 +69,8 @@ private:
     std::optional<Autoplay> bot_;             ///< Plays the level, when asked to.
 };
 
+/// The house adverts' own texts in the player's language (`language` as the platform gives it:
+/// "ru" for Russian, English otherwise), the same in the window and the page.
+void speakAdvertLanguage(HouseAdService& ads, const std::string& language);
+
 } // namespace orc

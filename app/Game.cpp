@@ -144,13 +144,8 @@ void Game::startAdverts(bool scripted) {
     // A scripted run has nobody to close a card, so its cards close themselves as headless ones do.
     HouseAdService* ads = session_->startAdverts(scripted, canDraw);
     if (!ads) return;
-    ads->texts.title = "Orcade";
     // The cards speak the game's language, which follows the system's.
-    if (platform_->language() == "ru") {
-        ads->texts.interstitial = "Спасибо за игру!";
-        ads->texts.rewarded = "Награда уже в пути";
-        ads->texts.paid = "Награда получена";
-    }
+    speakAdvertLanguage(*ads, platform_->language());
 }
 
 void Game::tapPauseButton() {

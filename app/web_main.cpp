@@ -93,12 +93,7 @@ void startAdverts(WebGame& g) {
     };
     HouseAdService* ads = g.session->startAdverts(false, canDraw);
     if (!ads) return;
-    ads->texts.title = "Orcade";
-    if (g.platform->language() == "ru") {
-        ads->texts.interstitial = "Спасибо за игру!";
-        ads->texts.rewarded = "Награда уже в пути";
-        ads->texts.paid = "Награда получена";
-    }
+    speakAdvertLanguage(*ads, g.platform->language());
 }
 
 void tapPauseButton(WebGame& g) {
