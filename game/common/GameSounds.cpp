@@ -93,14 +93,6 @@ std::vector<int16_t> buySound() {
     return m.done();
 }
 
-std::vector<int16_t> refusedSound() {
-    // Two low buzzes: no.
-    Mix m(0.4f);
-    m.tone(0, 0.14f, 150, 140, 0.35f, 4.0f, 1);
-    m.tone(0.18f, 0.2f, 120, 110, 0.35f, 4.0f, 1);
-    return m.done();
-}
-
 std::vector<int16_t> musicSound() {
     // Eight bars of a light pentatonic tune over a bass walk, 112 beats a minute.
     const float beat = 60.0f / 112.0f;
@@ -137,7 +129,6 @@ ORC_SOUND(boomSound, sounds::Boom)
 ORC_SOUND(hitSound, sounds::Hit)
 ORC_SOUND(winSound, sounds::Win)
 ORC_SOUND(buySound, sounds::Buy)
-ORC_SOUND(refusedSound, sounds::Refused)
 ORC_SOUND(musicSound, sounds::Music)
 
 } // namespace orc

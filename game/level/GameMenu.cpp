@@ -216,8 +216,6 @@ void GameMenu::winWalk() {
     }
 }
 
-bool GameMenu::runOver() const { return timer2 >= 20.0f; }
-
 bool GameMenu::resultInView() const {
     Object* finishPanel = MenuFinish.get();
     if (finishPanel && finishPanel->transform().localPosition().y == 0.0f) return true;

@@ -44,8 +44,6 @@ public:
     static int32_t ParseM(float t);
     /// Whole seconds left after the minutes.
     static int32_t ParseS(float t);
-    /// True once the run has ended (`Finish` ran): the result is on screen.
-    bool runOver() const;
     /// The hub of the running level: the GameMenu on the active object tagged "MainCamera".
     static GameMenu* of(Runtime& runtime);
 

@@ -23,12 +23,10 @@ void Timer::update() {
     Timer_ += dt;
     GameMenu* hub = GameMenu::of(rt);
     if (hub) hub->TIME = Timer_;
-    // Once the run is over the display keeps the run's time, the one its result panel shows.
-    if (!hub || !hub->runOver()) {
-        m = timeMinutes(Timer_);
-        s = timeSeconds(Timer_);
-        if (auto text = object()->get<TextMesh>()) text->text = timeText(Timer_);
-    }
+    // Nothing in the level stops the clock: it goes on counting after the finish too.
+    m = timeMinutes(Timer_);
+    s = timeSeconds(Timer_);
+    if (auto text = object()->get<TextMesh>()) text->text = timeText(Timer_);
     if (!(Timer_ > 0.0f)) {
         Timer_ = 0.0f;
         if (main) {

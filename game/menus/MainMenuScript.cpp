@@ -178,11 +178,12 @@ void MainMenuScript::buyLevel() {
     if (!button) return;
     Object* icon = button->parent();
     auto price = priceOf(*button);
-    if (!icon || !price) return refuse(*button);
+    // Too few coins, or a button that sells nothing: the click alone, nothing stored.
+    if (!icon || !price) return;
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
     const int32_t coins = keys::Coins.get(prefs);
-    if (coins < *price) return refuse(*button);
+    if (coins < *price) return;
     playSound(rt, sounds::Buy);
     keys::Coins.set(prefs, coins - *price);
     prefs.setInt(icon->name, 1);
@@ -199,22 +200,16 @@ void MainMenuScript::buyUpgrade() {
     if (!button) return;
     Object* item = button->parent();
     auto price = priceOf(*button);
-    if (!item || !price) return refuse(*button);
+    if (!item || !price) return;
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
     const int32_t coins = keys::Coins.get(prefs);
-    if (coins < *price) return refuse(*button);
+    if (coins < *price) return;
     playSound(rt, sounds::Buy);
     keys::Coins.set(prefs, coins - *price);
     prefs.setInt(item->name, prefs.getInt(item->name) + 1);
     rt.send(item, "Show");
     showCoins(rt);
-}
-
-void MainMenuScript::refuse(Object& button) {
-    // Nothing is bought or stored; the player hears and sees that the tap was taken and said no.
-    playSound(runtime(), sounds::Refused);
-    runtime().send(&button, "Refused");
 }
 
 void MainMenuScript::takeReviewReward() {
@@ -260,7 +255,8 @@ void MainMenuScript::quit() {
     bringOverlayIn();
     movePlayAway();
     ok2 = 1;
-    setObjectText(rt, "best_t 1", keys::Lang.get(rt.prefs()) == 1 ? "Удачи!" : "Good luck!");
+    // The farewell is the same in both languages.
+    setObjectText(rt, "best_t 1", "Good luck!");
     setWorldY(best.get(), 999.0f);
     // The advert controller shows an interstitial when it stands at (0, 1, 0).
     setWorldY(rt.find("CallAd"), 1.0f);

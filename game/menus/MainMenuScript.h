@@ -49,8 +49,6 @@ private:
     void startSurvival();
     void buyLevel();
     void buyUpgrade();
-    /// A purchase said no: the refusal sound, and "Refused" to the tapped price button.
-    void refuse(Object& button);
     void takeReviewReward();
     void selectStage(int32_t newStage);
     void switchJoystickSide();

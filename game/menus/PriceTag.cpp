@@ -1,11 +1,7 @@
 #include "game/menus/PriceTag.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
-#include "game/common/Placement.h"
 #include "game/menus/MenuTexts.h"
 #include "game/player_data/PrefKeys.h"
 
@@ -25,12 +21,8 @@ SpriteRenderer* graphicsOf(Object& button) {
 void PriceTag::declare(TypeBuilder<PriceTag>& b) {
     b.field("poorText", &PriceTag::poorText)
         .field("poorColor", &PriceTag::poorColor)
-        .field("shakeTime", &PriceTag::shakeTime)
         .field("richText", &PriceTag::richText)
-        .field("richColor", &PriceTag::richColor)
-        .field("shake", &PriceTag::shake)
-        .field("homeX", &PriceTag::homeX)
-        .message("Refused", &PriceTag::Refused);
+        .field("richColor", &PriceTag::richColor);
 }
 
 bool PriceTag::unaffordable(const std::string& priceText, int32_t coins) {
@@ -41,7 +33,6 @@ bool PriceTag::unaffordable(const std::string& priceText, int32_t coins) {
 void PriceTag::start() {
     if (auto* text = object()->get<TextMesh>()) richText = text->color;
     if (auto* sprite = graphicsOf(*object())) richColor = sprite->color;
-    homeX = object()->transform().localPosition().x;
 }
 
 void PriceTag::update() {
@@ -50,15 +41,7 @@ void PriceTag::update() {
     const bool poor = text && unaffordable(text->text, keys::Coins.get(rt.prefs()));
     if (text) text->color = poor ? poorText : richText;
     if (auto* sprite = graphicsOf(*object())) sprite->color = poor ? poorColor : richColor;
-
-    if (shake <= 0.0f) return;
-    shake = std::max(0.0f, shake - rt.deltaTime());
-    // A quick side-to-side swing that dies away: the way a phone says "no".
-    const float swing = shakeTime > 0.0f ? shake / shakeTime : 0.0f;
-    setLocalX(object(), homeX + 0.08f * swing * std::sin(shake * 70.0f));
 }
-
-void PriceTag::Refused() { shake = shakeTime; }
 
 ORC_COMPONENT(PriceTag, "PriceTag")
 

@@ -36,9 +36,9 @@ TEST(GameSounds, TheMusicLoopJoinsWithoutAJump) {
 
 TEST(GameSounds, EveryEventHasASoundOfItsOwn) {
     // Two events sharing one recipe would sound alike; a name missing from the book is silence.
-    const std::vector<std::string> events = {sounds::Click, sounds::Coin, sounds::Key,     sounds::Bonus,
-                                             sounds::Shot,  sounds::Land, sounds::Boom,    sounds::Hit,
-                                             sounds::Win,   sounds::Buy,  sounds::Refused, sounds::Music};
+    const std::vector<std::string> events = {sounds::Click, sounds::Coin, sounds::Key,  sounds::Bonus,
+                                             sounds::Shot,  sounds::Land, sounds::Boom, sounds::Hit,
+                                             sounds::Win,   sounds::Buy,  sounds::Music};
     const auto& book = synthClipNames();
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_NE(std::find(book.begin(), book.end(), events[i]), book.end()) << events[i];

@@ -1,6 +1,7 @@
-// What stays on screen once a run has ended: the result panel alone (no pause stacked on it)
-// and a clock that shows the run's time.
+// What stays on screen once a run has ended: the result panel alone (no pause stacked on it),
+// and the clock that nothing in the level stops.
 #include "engine/render/Camera.h"
+#include "game/common/TimeText.h"
 #include "game/level/GameMenu.h"
 #include "game/level/Timer.h"
 #include "tests/TestKit.h"
@@ -96,20 +97,20 @@ TEST(RunEnd, APauseJustBeforeTheDefeatPanelStillResumes) {
     EXPECT_FLOAT_EQ(l.find("b_pause")->transform().position().y, 999.0f);
 }
 
-TEST(RunEnd, TheClockShowsTheRunsTimeOnceItIsOver) {
+TEST(RunEnd, NothingStopsTheClockAfterTheFinish) {
     for (const Ending& e : kEndings) {
         SCOPED_TRACE(e.what);
         EndedRun l(e);
         l.run(12.0);
         l.end(e);
         const float atEnd = l.hub().TIME;
-        const std::string shown = l.text("TIMER");
+        const std::string onPanel = l.text("t_best_t");
         l.run(5.0);
-        EXPECT_EQ(l.text("TIMER"), shown) << "the clock stood still";
+        EXPECT_GT(l.hub().TIME, atEnd + 4.9f) << "TIME keeps growing";
+        EXPECT_EQ(l.text("TIMER"), timeText(l.hub().TIME)) << "and the HUD clock shows it";
         if (std::string(e.panel) == "MenuFinish") {
-            EXPECT_EQ(l.text("TIMER"), l.text("t_best_t")) << "HUD and panel agree";
+            EXPECT_EQ(l.text("t_best_t"), onPanel) << "the panel keeps the run's time";
         }
-        EXPECT_GT(l.hub().TIME, atEnd + 4.9f) << "the play time itself goes on, as the restart's advert rule reads it";
     }
 }
 

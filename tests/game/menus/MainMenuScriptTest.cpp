@@ -223,18 +223,14 @@ TEST(MainMenuScript, QuitFadesOutThenQuitsAndStopsPickingTaps) {
     EXPECT_TRUE(w.platform.quitRequested);
 }
 
-TEST(MainMenuScript, TheFarewellSpeaksThePlayersLanguage) {
-    struct Case {
-        int32_t lang;
-        const char* farewell;
-    };
-    for (const Case c : {Case{0, "Good luck!"}, Case{1, "Удачи!"}, Case{2, "Good luck!"}}) {
+TEST(MainMenuScript, TheFarewellIsTheSameInBothLanguages) {
+    for (const int32_t lang : {0, 1, 2}) {
         MenuWorld w({{"NewMenu", "menu_main"}});
-        w.prefs->setInt("lang", c.lang);
+        w.prefs->setInt("lang", lang);
         w.begin();
         w.frames(1);
         w.tap("exit", 0.25);
-        EXPECT_EQ(w.text("best_t 1"), c.farewell) << c.lang;
+        EXPECT_EQ(w.text("best_t 1"), "Good luck!") << lang;
     }
 }
 

@@ -1,4 +1,4 @@
-// Prices the balance does not cover look so, and a refused purchase is heard and seen.
+// Prices the balance does not cover look so; a refused purchase is the click alone.
 #include "game/menus/PriceTag.h"
 
 #include "engine/physics/Collider.h"
@@ -66,43 +66,31 @@ TEST(PriceTag, ABalanceThatFallsBelowThePriceTurnsItUnaffordable) {
     EXPECT_EQ(buyS->get<TextMesh>()->color, tag->richText) << "the daily gift or a level paid in";
 }
 
-TEST(PriceTag, ARefusedTapIsHeardAndShakesTheButtonBackToRest) {
-    MenuWorld w({{"NewMenu", "menu_main"}});
-    writeTaggedMenu(w);
-    w.prefs->setInt("coins", 40);
-    w.begin();
-    w.frames(2);
-    Object* buyS = w.find("speed")->child("buyS");
-    const float home = buyS->transform().localPosition().x;
-    w.tap(buyS);
-    EXPECT_EQ(w.audio.count("refused"), 1);
-    EXPECT_EQ(w.audio.count("buy"), 0);
-    EXPECT_EQ(w.prefs->getInt("coins"), 40) << "nothing is taken";
-    float furthest = 0.0f;
-    for (int i = 0; i < 12; ++i) {
-        w.frames(1);
-        furthest = std::max(furthest, std::abs(buyS->transform().localPosition().x - home));
+TEST(PriceTag, ARefusedPurchaseIsTheClickAloneAndLeavesTheButtonWhereItIs) {
+    // Too few coins, or a price that is no number: the click, and nothing sent, moved or stored.
+    struct Case {
+        const char* button; ///< Path of the price button.
+        const char* price;  ///< Its text; null keeps the scene's.
+    };
+    for (const Case c : {Case{"speed/buyS", nullptr}, Case{"speed/buyS", "free"}, Case{"1_mines/buy", nullptr}}) {
+        SCOPED_TRACE(std::string(c.button) + " " + (c.price ? c.price : ""));
+        MenuWorld w({{"NewMenu", "menu_main"}});
+        writeTaggedMenu(w);
+        w.prefs->setInt("coins", 40);
+        w.begin();
+        w.frames(2);
+        const std::string path(c.button);
+        const auto slash = path.find('/');
+        Object* button = w.find(path.substr(0, slash))->child(path.substr(slash + 1));
+        if (c.price) button->get<TextMesh>()->text = c.price;
+        const Vec3 home = button->transform().localPosition();
+        w.tap(button);
+        w.frames(12);
+        ASSERT_EQ(w.audio.played.size(), 1u) << "the click and no other sound";
+        EXPECT_EQ(w.audio.played[0].clip, "click");
+        EXPECT_EQ(w.prefs->getInt("coins"), 40) << "nothing is taken";
+        EXPECT_EQ(button->transform().localPosition(), home) << "the button does not move";
     }
-    EXPECT_GT(furthest, 0.02f) << "the button swings";
-    w.frames(30);
-    EXPECT_FLOAT_EQ(buyS->transform().localPosition().x, home) << "and comes to rest where it was";
-
-    // A button that sells nothing answers the same way.
-    buyS->get<TextMesh>()->text = "free";
-    w.tap(buyS);
-    EXPECT_EQ(w.audio.count("refused"), 2);
-}
-
-TEST(PriceTag, TheBonusLevelButtonsAreRefusedAloudToo) {
-    MenuWorld w({{"NewMenu", "menu_main"}});
-    w.prefs->setInt("coins", 10);
-    w.begin();
-    w.frames(1);
-    w.tap(w.find("1_mines")->child("buy"));
-    EXPECT_EQ(w.audio.count("refused"), 1);
-    w.prefs->setInt("coins", 100);
-    w.tap(w.find("1_mines")->child("buy"));
-    EXPECT_EQ(w.audio.count("buy"), 1);
 }
 
 } // namespace
