@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/UiRoot.h"
 
 namespace orc {
 
@@ -119,7 +120,7 @@ void RenderListBuilder::addMesh(CameraPass& pass, const Mat4& model, const Color
 }
 
 void RenderListBuilder::collect(Runtime& rt, const Camera& cam, const Mat4& viewM, const Mat4& proj, const Vec2& view,
-                                CameraPass& pass) {
+                                CameraPass& worldPass, CameraPass* ui) {
     view_ = viewM;
     const Mat4 m = proj * viewM;
     // The view volume's planes (rows of the matrix added and taken away), facing inwards.
@@ -135,6 +136,7 @@ void RenderListBuilder::collect(Runtime& rt, const Camera& cam, const Mat4& view
     auto depthOf = [&](const Mat4& model) { return -(viewM * Vec4(Vec3(model[3]), 1.0f)).z; };
     rt.forEachActive([&](Object& o) {
         if (o.removing() || !cam.drawsLayer(o.layer)) return;
+        CameraPass& pass = ui && ui_.count(&o) ? *ui : worldPass;
         bool haveMatrix = false;
         Mat4 world(1.0f);
         for (auto& c : o.components()) {
@@ -212,7 +214,7 @@ void RenderListBuilder::addShadows(Runtime& rt, const Camera& cam, CameraPass& p
     if (floors.empty()) return;
     for (Collider* c : rt.liveColliders()) {
         Object& o = *c->object();
-        if (isFloor(o) || !cam.drawsLayer(o.layer) || !showsMesh(o, 3)) continue;
+        if (isFloor(o) || !cam.drawsLayer(o.layer) || ui_.count(&o) || !showsMesh(o, 3)) continue;
         const WorldBox box = c->worldBox();
         const Vec3 ext = extentOf(box);
         const float bottom = box.center.y - ext.y;
@@ -234,6 +236,21 @@ void RenderListBuilder::addShadows(Runtime& rt, const Camera& cam, CameraPass& p
     }
 }
 
+void RenderListBuilder::findUi(Runtime& rt) {
+    ui_.clear();
+    // Only enabled markers count; what lies below them is the interface, drawn apart.
+    for (UiRoot* root : rt.componentsOf<UiRoot>()) {
+        if (!root->enabled() || !root->object()->activeInHierarchy()) continue;
+        std::vector<const Object*> stack{root->object()};
+        while (!stack.empty()) {
+            const Object* o = stack.back();
+            stack.pop_back();
+            ui_.insert(o);
+            for (auto& c : o->children()) stack.push_back(c.get());
+        }
+    }
+}
+
 void RenderListBuilder::build(Runtime& rt, const Vec2& view, RenderList& out) {
     out.clear();
     out.view = view;
@@ -243,19 +260,32 @@ void RenderListBuilder::build(Runtime& rt, const Vec2& view, RenderList& out) {
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const float aspect = view.x / std::max(view.y, 1.0f);
     texts_.clear();
-    for (const Camera* cam : cams) {
-        CameraPass& pass = out.addPass();
+    findUi(rt);
+    // Every camera's world first, then every camera's interface over all of them: a later
+    // pass starts from a cleared depth, so nothing of a world can cover the interface.
+    const bool withUi = !ui_.empty();
+    for (size_t i = 0; i < cams.size() * (withUi ? 2 : 1); ++i) out.addPass();
+    for (size_t ci = 0; ci < cams.size(); ++ci) {
+        const Camera* cam = cams[ci];
+        CameraPass& pass = out.passes[ci];
+        CameraPass* ui = withUi ? &out.passes[cams.size() + ci] : nullptr;
         const Mat4 viewM = cam->viewMatrix();
         const Mat4 proj = cam->projectionMatrix(aspect);
-        pass.viewProj = proj * viewM;
-        pass.eye = cam->object()->transform().position();
-        pass.clearColor = cam->clearColor;
-        pass.far = cam->far;
-        collect(rt, *cam, viewM, proj, view, pass);
+        for (CameraPass* p : {&pass, ui}) {
+            if (!p) continue;
+            p->viewProj = proj * viewM;
+            p->eye = cam->object()->transform().position();
+            p->clearColor = cam->clearColor;
+            p->far = cam->far;
+        }
+        collect(rt, *cam, viewM, proj, view, pass, ui);
+        addShadows(rt, *cam, pass);
+    }
+    for (size_t pi = 0; pi < out.passCount; ++pi) {
+        CameraPass& pass = out.passes[pi];
         // One instanced call per shape and detail: coins, bullets and mines of a busy level share calls.
         std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
                          [](const MeshDraw& a, const MeshDraw& b) { return a.mesh < b.mesh; });
-        addShadows(rt, *cam, pass);
         // See-through things after the solid ones, farthest first.
         std::stable_sort(pass.blended.order.begin(), pass.blended.order.end(),
                          [](const LayerItem& a, const LayerItem& b) { return a.depth > b.depth; });

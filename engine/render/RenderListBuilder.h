@@ -56,8 +56,11 @@ public:
     void build(Runtime& rt, const Vec2& view, RenderList& out);
 
 private:
+    /// What `cam` sees, into `worldPass`, and what of it is interface into `ui` (when given).
     void collect(Runtime& rt, const Camera& cam, const Mat4& viewM, const Mat4& proj, const Vec2& view,
-                 CameraPass& pass);
+                 CameraPass& worldPass, CameraPass* ui);
+    /// Fills `ui_` with the objects at or below an enabled UiRoot.
+    void findUi(Runtime& rt);
     void addMesh(CameraPass& pass, const Mat4& model, const Color& color, Shape shape, bool floor);
     void addShadows(Runtime& rt, const Camera& cam, CameraPass& pass);
     void logOnce(Runtime& rt, const std::string& line);
@@ -66,6 +69,7 @@ private:
     ModelLibrary models_;                    ///< Compound models.
     ImageLibrary images_;                    ///< Sprite pictures.
     std::unordered_set<std::string> logged_; ///< Lines already written.
+    std::unordered_set<const Object*> ui_;   ///< This frame's interface objects.
     std::vector<float> texts_;               ///< Text vertices before they are put in drawing order.
     Vec4 planes_[6];                         ///< The camera being collected: its view volume, planes facing in.
     Mat4 view_{1.0f};                        ///< Its world-to-view matrix.

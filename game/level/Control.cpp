@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "game/common/GameSounds.h"
+#include "game/common/Placement.h"
 #include "game/common/Pop.h"
 #include "game/level/Die.h"
 #include "game/level/GameMenu.h"
@@ -131,6 +132,11 @@ void Control::leaveByExit() {
     rt.send(rt.findWithTag("MainCamera"), "Finish", int32_t{0});
     rt.destroy(this);
     if (auto box = object()->get<BoxCollider>()) box->setEnabled(false);
+    // A survival run shows its results from the finish. A campaign run left by the gate would
+    // otherwise stand still with nothing on screen: it gets the defeat panel, whose buttons
+    // lead on, as a death does (without the fall).
+    GameMenu* hub = GameMenu::of(rt);
+    if (hub && !hub->Survival) setLocalY(rt.find("Defeat"), 0.0f);
 }
 
 void Control::On_JoystickMoveStart() {

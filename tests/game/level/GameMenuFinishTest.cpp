@@ -174,16 +174,25 @@ TEST(GameMenuFinish, SurvivalRecords) {
     }
 }
 
-TEST(GameMenuFinish, ACampaignExitIsADefeatWithoutAPanel) {
+TEST(GameMenuFinish, ACampaignExitIsADefeatWithItsPanelAtOnce) {
+    // Leaving by the gate is a defeat: half the coins, and the panel whose buttons lead on.
     FinishLevel l("4");
     l.hub().coins = 5;
+    const Vec3 camera = l.rt->findWithTag("MainCamera")->transform().position();
     l.onHero(l.find("exit"));
-    l.frames(1);
+    l.frames(2);
     EXPECT_EQ(l.prefInt("coins"), 2);
     EXPECT_EQ(l.text("t_coins_d"), "2");
-    l.run(3.0);
-    EXPECT_FLOAT_EQ(l.panelY("Defeat"), 100.0f);
+    EXPECT_EQ(l.find("Hero")->get<Die>(), nullptr) << "no fall";
+    EXPECT_FLOAT_EQ(l.panelY("Defeat"), 0.0f);
     EXPECT_FLOAT_EQ(l.panelY("MenuFinish"), 100.0f);
+    EXPECT_FLOAT_EQ(l.find("b_pause")->transform().position().y, 999.0f) << "no pause over it";
+    l.run(3.0);
+    EXPECT_EQ(l.rt->findWithTag("MainCamera")->transform().position(), camera) << "the camera stays";
+    EXPECT_EQ(l.prefInt("coins"), 2) << "paid once";
+    l.tap("b_restart");
+    l.run(1.0);
+    EXPECT_FLOAT_EQ(l.panelY("Defeat"), 100.0f) << "the level began again";
 }
 
 TEST(GameMenuFinish, ADeathDuringTheRunNeverLeadsToAWinLater) {
