@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
@@ -8,7 +9,19 @@
 
 namespace orc {
 
-Object::Object(Runtime& runtime, std::string n) : name(std::move(n)), runtime_(runtime) {}
+namespace {
+/// Placements of every runtime share one count: only its order matters.
+std::atomic<uint64_t> placements{0};
+} // namespace
+
+Object::Object(Runtime& runtime, std::string n)
+    : name(*this, ObjectLabel::Kind::Name, std::move(n)), runtime_(runtime), order_(++placements) {}
+
+void Object::placedLast() { order_ = ++placements; }
+
+void Object::labelChanged(ObjectLabel::Kind kind, const std::string& old) {
+    if (inWorld_) runtime_.tree().relabel(*this, kind, old);
+}
 
 Object::~Object() = default;
 
@@ -99,7 +112,7 @@ Object* Object::descendant(std::string_view n) const {
     return nullptr;
 }
 
-std::string Object::path() const { return parent_ ? parent_->path() + "/" + name : name; }
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name : name.str(); }
 
 bool Object::survivesSceneLoads() const {
     const Object* top = this;

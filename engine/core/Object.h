@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectLabel.h"
 #include "engine/core/Transform.h"
 
 namespace orc {
@@ -21,9 +22,10 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    std::string name;             ///< Not unique.
-    std::string tag = "Untagged"; ///< A case-sensitive label ("bullet", "button", "MainCamera").
-    int layer = 0;                ///< 0..31, for ray masks and camera culling.
+    ObjectLabel name{*this, ObjectLabel::Kind::Name, {}}; ///< Not unique.
+    ObjectLabel tag{*this, ObjectLabel::Kind::Tag,
+                    std::string("Untagged")}; ///< A case-sensitive label ("bullet", "button", "MainCamera").
+    int layer = 0;                            ///< 0..31, for ray masks and camera culling.
 
     Runtime& runtime() const { return runtime_; }
     Transform& transform() { return transform_; }
@@ -83,6 +85,11 @@ private:
     friend class ObjectTree;
     friend class SceneBuilder;
     friend class Component;
+    friend class ObjectLabel;
+    /// Keeps the tree's index right after `name` or `tag` got a new text.
+    void labelChanged(ObjectLabel::Kind kind, const std::string& old);
+    /// Marks the object as the last placed among its siblings (it was just put at the end).
+    void placedLast();
     void attach(std::shared_ptr<Component> c);
     /// Takes a component off this object now.
     void detach(Component& c);
@@ -99,6 +106,9 @@ private:
     uint16_t followers_ = 0; ///< Components that follow the placement.
     uint16_t hearers_ = 0;   ///< Components with a contact handler.
     Object* parent_ = nullptr;
+    uint64_t order_ = 0;    ///< Rises with each placement: siblings stand in this order.
+    uint32_t nameSlot_ = 0; ///< Place in the tree's index of names (while in the world).
+    uint32_t tagSlot_ = 0;  ///< Place in the tree's index of tags (while in the world).
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;
 };

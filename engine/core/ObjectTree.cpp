@@ -17,11 +17,9 @@ ObjectTree::~ObjectTree() {
 // ---------------------------------------------------------------- ownership
 
 void ObjectTree::enter(std::shared_ptr<Object> object, Object* parent) {
-    walk(*object, [](Object& o) {
-        o.inWorld_ = true;
-        return true;
-    });
+    indexTree(*object);
     object->parent_ = parent;
+    object->placedLast();
     object->transform().changed();
     if (parent)
         parent->children_.push_back(std::move(object));
@@ -34,11 +32,7 @@ void ObjectTree::leave(Object& object) {
     std::shared_ptr<Object> keep = object.shared_from_this();
     auto& from = object.parent_ ? object.parent_->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), keep), from.end());
-    walk(object, [](Object& o) {
-        o.inWorld_ = false;
-        o.removing_ = true;
-        return true;
-    });
+    unindexTree(object, true);
     object.parent_ = nullptr;
     object.transform().changed();
     changed();
@@ -50,11 +44,7 @@ void ObjectTree::clearScene() {
     for (auto& r : roots_) (r->survives_ ? kept : gone).push_back(r);
     roots_ = std::move(kept);
     changed();
-    for (auto& g : gone)
-        walk(*g, [](Object& o) {
-            o.inWorld_ = false;
-            return true;
-        });
+    for (auto& g : gone) unindexTree(*g, false);
     // The lists point into what is about to go.
     rebuild();
     gone.clear();
@@ -74,11 +64,100 @@ void ObjectTree::reparent(Object& object, Object* newParent) {
     auto& from = object.parent_ ? object.parent_->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     object.parent_ = newParent;
+    object.placedLast();
     object.transform().changed();
     if (newParent)
         newParent->children_.push_back(std::move(self));
     else
         roots_.push_back(std::move(self));
+}
+
+// ---------------------------------------------------------------- index of names and tags
+
+void ObjectTree::addTo(Index& index, const std::string& key, Object& o, Slot slot) {
+    auto it = index.find(std::string_view(key));
+    if (it == index.end()) it = index.emplace(key, std::vector<Object*>{}).first;
+    o.*slot = static_cast<uint32_t>(it->second.size());
+    it->second.push_back(&o);
+}
+
+void ObjectTree::removeFrom(Index& index, const std::string& key, Object& o, Slot slot) {
+    auto it = index.find(std::string_view(key));
+    if (it == index.end()) return;
+    auto& list = it->second;
+    const uint32_t at = o.*slot;
+    if (at >= list.size() || list[at] != &o) return;
+    list[at] = list.back();
+    list[at]->*slot = at;
+    list.pop_back();
+}
+
+void ObjectTree::indexTree(Object& root) {
+    walk(root, [this](Object& o) {
+        if (!o.inWorld_) {
+            o.inWorld_ = true;
+            addTo(byName_, o.name, o, &Object::nameSlot_);
+            addTo(byTag_, o.tag, o, &Object::tagSlot_);
+        }
+        return true;
+    });
+}
+
+void ObjectTree::unindexTree(Object& root, bool removing) {
+    walk(root, [this, removing](Object& o) {
+        if (o.inWorld_) {
+            removeFrom(byName_, o.name, o, &Object::nameSlot_);
+            removeFrom(byTag_, o.tag, o, &Object::tagSlot_);
+            o.inWorld_ = false;
+        }
+        if (removing) o.removing_ = true;
+        return true;
+    });
+}
+
+void ObjectTree::relabel(Object& object, ObjectLabel::Kind kind, const std::string& old) {
+    const bool isName = kind == ObjectLabel::Kind::Name;
+    Index& index = isName ? byName_ : byTag_;
+    const Slot slot = isName ? &Object::nameSlot_ : &Object::tagSlot_;
+    removeFrom(index, old, object, slot);
+    addTo(index, isName ? object.name : object.tag, object, slot);
+}
+
+bool ObjectTree::before(const Object& a, const Object& b) {
+    auto depth = [](const Object* o) {
+        size_t d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    const Object* x = &a;
+    const Object* y = &b;
+    size_t dx = depth(x);
+    size_t dy = depth(y);
+    // An object comes before everything below it.
+    for (; dx > dy; --dx) {
+        x = x->parent_;
+        if (x == y) return false;
+    }
+    for (; dy > dx; --dy) {
+        y = y->parent_;
+        if (y == x) return true;
+    }
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    return x->order_ < y->order_;
+}
+
+Object* ObjectTree::firstOf(const Index& index, std::string_view key) {
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    Object* best = nullptr;
+    for (Object* o : it->second) {
+        if (o->removing() || !o->activeInHierarchy()) continue;
+        if (!best || before(*o, *best)) best = o;
+    }
+    return best;
 }
 
 // ---------------------------------------------------------------- copies
@@ -236,24 +315,19 @@ std::shared_ptr<const std::vector<Component*>> ObjectTree::listOf(std::type_inde
     return slot.items;
 }
 
-Object* ObjectTree::find(std::string_view name) {
-    for (Object* o : activeObjects())
-        if (o->name == name && !o->removing()) return o;
-    return nullptr;
-}
+Object* ObjectTree::find(std::string_view name) { return firstOf(byName_, name); }
 
 std::vector<Object*> ObjectTree::findAll(std::string_view name) {
     std::vector<Object*> out;
-    for (Object* o : activeObjects())
-        if (o->name == name && !o->removing()) out.push_back(o);
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return out;
+    for (Object* o : it->second)
+        if (!o->removing() && o->activeInHierarchy()) out.push_back(o);
+    std::sort(out.begin(), out.end(), [](const Object* a, const Object* b) { return before(*a, *b); });
     return out;
 }
 
-Object* ObjectTree::findWithTag(std::string_view tag) {
-    for (Object* o : activeObjects())
-        if (o->tag == tag && !o->removing()) return o;
-    return nullptr;
-}
+Object* ObjectTree::findWithTag(std::string_view tag) { return firstOf(byTag_, tag); }
 
 std::vector<Object*> ObjectTree::allObjects() const {
     std::vector<Object*> out;

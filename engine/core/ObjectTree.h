@@ -2,7 +2,9 @@
 // The objects of the world: who owns them, finding them, copying templates, taking them away
 // at the time asked for, and the lists of components the frame loop steps.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
@@ -133,6 +135,12 @@ public:
     /// Drops the behaviours that have started from `unstarted()` (after a start-up pass).
     void forgetStarted();
 
+    /// Keeps the index of names and tags right after `object`, in the world, got a new `kind`
+    /// of label in place of `old`.
+    void relabel(Object& object, ObjectLabel::Kind kind, const std::string& old);
+    /// True when `a` comes before `b` in scene order (depth first, siblings in their order).
+    static bool before(const Object& a, const Object& b);
+
     /// Marks the lists stale; the next question walks the tree again.
     void changed() {
         dirty_ = true;
@@ -151,6 +159,21 @@ private:
         double due;         ///< Game clock when it comes due; -1: end of the current frame.
     };
 
+    /// Objects in the world by name or by tag, in no order; each object knows its place.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, std::vector<Object*>, TextHash, std::equal_to<>>;
+    using Slot = uint32_t Object::*;
+    static void addTo(Index& index, const std::string& key, Object& o, Slot slot);
+    static void removeFrom(Index& index, const std::string& key, Object& o, Slot slot);
+    /// Puts `root` and everything below it into the world and the index, or takes it out.
+    void indexTree(Object& root);
+    void unindexTree(Object& root, bool removing);
+    /// The first in scene order of the objects under `key` that are active and not being removed.
+    static Object* firstOf(const Index& index, std::string_view key);
+
     void refresh() {
         if (dirty_) rebuild();
     }
@@ -163,6 +186,8 @@ private:
     std::vector<std::shared_ptr<Object>> roots_; ///< Top-level objects, in scene order.
     std::vector<Removal> removals_;              ///< Waiting removals, in the order asked.
     std::vector<Removal> dueNow_;                ///< Scratch: removals coming due.
+    Index byName_;                               ///< Objects in the world by name.
+    Index byTag_;                                ///< Objects in the world by tag.
 
     bool dirty_ = true;
     uint64_t changes_ = 0;
