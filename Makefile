@@ -1,4 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. Both install what is missing first.
+# Without make, `./run play` and `./run test` install it too and then do the same.
 .PHONY: play test build bench balance fuzz kill-test soak lint setup clean web serve-web test-web
 
 setup:
@@ -50,6 +51,9 @@ balance: setup
 # Debian's Emscripten uses its own prebuilt library cache, so EM_CACHE stays unset, and finds its
 # JavaScript parser through NODE_PATH.
 EMSCRIPTEN_ENV = env -u EM_CACHE NODE_PATH=/usr/share/nodejs
+# The Node.js the set-up chose for the browser test (the system's, or the project's own when the
+# system's is older than the test's npm packages need).
+NODE = ./scripts/nodejs
 
 web: setup
 	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -57,10 +61,10 @@ web: setup
 	python3 web/assemble.py build/web-build build/web
 
 serve-web: web
-	node web/serve.mjs build/web --port 8080
+	$(NODE) web/serve.mjs build/web --port 8080
 
 test-web: web
-	node --test tests/web/
+	$(NODE) --test tests/web/
 
 # clang-tidy with the checks of .clang-tidy over every source of ours; any finding fails.
 lint: setup
