@@ -167,6 +167,8 @@ bool Game::tick() {
     const bool shot = offscreen_ != nullptr;
     const WindowEvents ev = window_->poll(*rt_, router_);
     if (ev.quit) return false;
+    // A scripted run (a screenshot) is nobody's game to interrupt.
+    if (ev.interrupted && !shot && o_.inputFile.empty()) interruption_.interrupted();
 
     // In the background the game stands still, as a phone holds a game it hid.
     if (!shot && window_->suspended()) {
@@ -186,6 +188,8 @@ bool Game::tick() {
         real = 0.0; // the time spent away is not game time
     }
     if (ev.escape) tapPauseButton();
+    // Back from an interruption: the pause panel, as the page shows it.
+    interruption_.beginFrame(*rt_, router_);
 
     ++frame_;
     if (!shot) rt_->setScreen(Vec2(window_->view().width, window_->view().height));

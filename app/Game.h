@@ -6,6 +6,7 @@
 
 #include "app/AppSession.h"
 #include "app/GameOptions.h"
+#include "app/InterruptionPause.h"
 #include "engine/input/TouchRouter.h"
 #include "engine/render/RenderList.h"
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<AppSession> session_;        ///< The world, its scripted input and its adverts.
     Runtime* rt_ = nullptr;                      ///< The session's runtime.
     TouchRouter router_;                         ///< Fingers, mouse and keys to pointer and joysticks.
+    InterruptionPause interruption_;             ///< A pause due when the window comes back.
     int frame_ = 0;                              ///< Frames run so far.
     double lastTick_ = 0.0;                      ///< Seconds (performance counter) of the last frame.
     bool suspended_ = false;                     ///< In the background: time and sound stand still.

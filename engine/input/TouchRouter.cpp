@@ -96,6 +96,9 @@ void TouchRouter::fingerUp(Runtime& rt, int64_t id) {
         j->touched = false;
         j->letGo();
     }
+    // A click whose press and release fall between two frames is held for the coming frame,
+    // so that the game sees a touch and not only a tap.
+    if (it->fresh) tapFrames_ = std::max(tapFrames_, 2);
     fingers_.erase(it);
     Input& in = rt.input();
     if (fingers_.empty() && tapFrames_ == 0)
@@ -147,6 +150,7 @@ void TouchRouter::beginFrame(Runtime& rt) {
         if (fingers_.empty()) rt.input().release();
         refreshAnyKey(rt);
     }
+    for (Finger& f : fingers_) f.fresh = false;
 
     const Vec2 screen = rt.screen();
     const std::vector<Joystick*> sticks = liveSticks(rt);

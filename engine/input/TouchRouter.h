@@ -48,6 +48,7 @@ private:
         int64_t id = 0;      ///< The platform's finger id.
         Vec2 at{0.0f};       ///< Now, view pixels.
         Ref<Joystick> stick; ///< The joystick it grips, if any.
+        bool fresh = true;   ///< Went down since the last frame began.
     };
     Finger* find(int64_t id);
     bool gripped(const Joystick* stick) const;
@@ -57,7 +58,7 @@ private:
     int keysHeld_ = 0;            ///< Keyboard keys down.
     Vec2 keyStick_{0.0f};         ///< Keyboard direction.
     Ref<Joystick> keyPushed_;     ///< The joystick the keyboard is pushing.
-    int tapFrames_ = 0;           ///< Frames until a key tap lets go; 0: no key tap.
+    int tapFrames_ = 0;           ///< Frames until a key tap or a click within a frame lets go; 0: none.
 };
 
 } // namespace orc

@@ -7,6 +7,7 @@
 #include "engine/render/Renderers.h"
 #include "game/common/Placement.h"
 #include "game/common/Pop.h"
+#include "game/level/GameLogic.h"
 #include "game/level/GameMenu.h"
 #include "game/player_data/PrefKeys.h"
 
@@ -31,7 +32,7 @@ void setChildText(Object& card, const char* child, const std::string& text) {
 } // namespace
 
 void LevelGoal::declare(TypeBuilder<LevelGoal>& b) {
-    b.field("fade", &LevelGoal::fade).field("timer", &LevelGoal::timer);
+    b.field("fade", &LevelGoal::fade).field("timer", &LevelGoal::timer).field("hintAlpha", &LevelGoal::hintAlpha);
 }
 
 std::string LevelGoal::title(const std::string& scene, bool survival, int32_t lang) {
@@ -60,6 +61,25 @@ void LevelGoal::start() {
     const int32_t lang = keys::Lang.get(rt.prefs());
     setChildText(*object(), "goal_title", title(rt.sceneName(), survival, lang));
     setChildText(*object(), "goal_text", goal(hub ? hub->KeysNeed : 0, survival, lang));
+    if (TextMesh* hint = hintText()) hintAlpha = hint->color.a;
+    showHint(true);
+}
+
+TextMesh* LevelGoal::hintText() const {
+    Object* hint = object()->child("goal_hint");
+    return hint ? hint->get<TextMesh>() : nullptr;
+}
+
+void LevelGoal::showHint(bool beforeFirstFrame) {
+    TextMesh* hint = hintText();
+    if (!hint) return;
+    // The level takes no start in its first second: the hint waits until a touch would count.
+    // (Before the first frame the schedule may not have set its lockout clock yet.)
+    Object* point = runtime().find("CameraPoint");
+    auto* schedule = point ? point->get<GameLogic>() : nullptr;
+    const bool counts =
+        !schedule || !schedule->enabled() || schedule->START || (!beforeFirstFrame && schedule->timer < 2.0f);
+    hint->color.a = counts ? hintAlpha : 0.0f;
 }
 
 void LevelGoal::update() {
@@ -74,7 +94,7 @@ void LevelGoal::update() {
         return;
     }
     // The clock starts with the player's first touch; until then the card stays.
-    if (!(hub->TIME > 0.0f)) return;
+    if (!(hub->TIME > 0.0f)) return showHint(false);
     const float dt = rt.deltaTime();
     timer += dt;
     const float step = fade > 0.0f ? dt / fade : 1.0f;

@@ -7,14 +7,18 @@
 
 namespace orc {
 
+class TextMesh;
+
 /// On the goal card. Before the first frame it writes its child "goal_title" (the level's
 /// number, or the kind of level) and its child "goal_text" (the keys to collect, or the survival
-/// goal) in the stored language; once the clock runs it fades out over `fade` seconds and moves
-/// out of view, and a pause sends it out of view at once.
+/// goal) in the stored language; its hint "goal_hint" shows from the moment a touch starts the
+/// level; once the clock runs it fades out over `fade` seconds and moves out of view, and a pause
+/// sends it out of view at once.
 class LevelGoal : public Behaviour {
 public:
-    float fade = 0.4f;  ///< Seconds the card takes to fade once play has started.
-    float timer = 0.0f; ///< Seconds of fading so far.
+    float fade = 0.4f;      ///< Seconds the card takes to fade once play has started.
+    float timer = 0.0f;     ///< Seconds of fading so far.
+    float hintAlpha = 1.0f; ///< The alpha of the hint "goal_hint" as the scene has it.
     static void declare(TypeBuilder<LevelGoal>& b);
 
     void start() override;
@@ -24,6 +28,12 @@ public:
     static std::string title(const std::string& scene, bool survival, int32_t lang);
     /// The goal: "Collect 10 keys", or the survival goal (`lang` 1: in Russian).
     static std::string goal(int32_t keysNeed, bool survival, int32_t lang);
+
+private:
+    /// The text of the child "goal_hint", or null.
+    TextMesh* hintText() const;
+    /// Shows the hint once a touch starts the level, and hides it before.
+    void showHint(bool beforeFirstFrame);
 };
 
 } // namespace orc

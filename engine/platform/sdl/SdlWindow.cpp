@@ -155,6 +155,7 @@ WindowEvents SdlWindow::poll(Runtime& rt, TouchRouter& router) {
             case SDL_WINDOWEVENT_RESIZED: updateView(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimised_ = true;
+                out.interrupted = true;
                 router.cancelAll(rt);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -164,11 +165,13 @@ WindowEvents SdlWindow::poll(Runtime& rt, TouchRouter& router) {
                 break;
             case SDL_WINDOWEVENT_HIDDEN:
                 hidden_ = true;
+                out.interrupted = true;
                 router.cancelAll(rt);
                 break;
             case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 mouseDown_ = false;
+                out.interrupted = true;
                 router.cancelAll(rt);
                 break;
             default: break;
@@ -177,6 +180,7 @@ WindowEvents SdlWindow::poll(Runtime& rt, TouchRouter& router) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             hidden_ = true;
+            out.interrupted = true;
             router.cancelAll(rt);
             break;
         case SDL_APP_DIDENTERFOREGROUND: hidden_ = false; break;

@@ -25,8 +25,9 @@ struct WindowOptions {
 
 /// What happened since the last poll, besides input.
 struct WindowEvents {
-    bool quit = false;   ///< The window was closed.
-    bool escape = false; ///< Escape went down.
+    bool quit = false;        ///< The window was closed.
+    bool escape = false;      ///< Escape went down.
+    bool interrupted = false; ///< Minimised, hidden or left for another window: a running level should pause.
 };
 
 /// An open window with a current GL 3.3 core context.

@@ -229,6 +229,27 @@ TEST_F(Sticks, AKeyTapIsDownOneFrameAndUpTheNext) {
     EXPECT_TRUE(rt->input().pointerUp);
 }
 
+TEST_F(Sticks, AClickWithinOneFrameIsHeldForThatFrame) {
+    // Down and up between two frames (a quick mouse click): the frame sees a tap and a touch.
+    router.fingerDown(*rt, 1, {200, 100});
+    router.fingerUp(*rt, 1);
+    router.beginFrame(*rt);
+    EXPECT_TRUE(rt->input().pointerDown);
+    EXPECT_TRUE(rt->input().pointerHeld);
+    EXPECT_TRUE(rt->input().anyKey);
+    rt->frame(1.0 / 60.0);
+    router.beginFrame(*rt);
+    EXPECT_FALSE(rt->input().pointerHeld) << "let go in the next frame";
+    EXPECT_FALSE(rt->input().anyKey);
+
+    // A finger held over a frame lets go as it goes up.
+    router.fingerDown(*rt, 2, {200, 100});
+    frame();
+    router.fingerUp(*rt, 2);
+    EXPECT_FALSE(rt->input().pointerHeld);
+    EXPECT_FALSE(rt->input().anyKey);
+}
+
 TEST(TouchZone, TheBaseStaysOnScreen) {
     Joystick j; // travel 0.12 of the width
     const Vec2 screen(400, 800);

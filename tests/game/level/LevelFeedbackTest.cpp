@@ -4,10 +4,12 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Picking.h"
+#include "engine/input/TouchRouter.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "game/common/Pop.h"
+#include "game/level/GameLogic.h"
 #include "game/level/GameMenu.h"
 #include "game/level/LevelGoal.h"
 
@@ -95,6 +97,29 @@ TEST(LevelFeedback, TheGoalCardWaitsForTheFirstTouchThenGoes) {
         l.rt->input().release();
         EXPECT_GT(l.hub().TIME, 0.0f);
         EXPECT_FLOAT_EQ(card->transform().localPosition().y, 100.0f) << "gone once play runs";
+    }
+}
+
+TEST(LevelFeedback, TheStartHintShowsFromTheMomentATouchCountsAndAQuickClickStarts) {
+    for (const char* scene : {"1", "Survival1"}) {
+        SCOPED_TRACE(scene);
+        ShippedLevel l(scene);
+        auto hintShown = [&] { return l.rt->find("goal_hint")->get<TextMesh>()->color.a > 0.0f; };
+        auto started = [&] { return l.rt->find("CameraPoint")->get<GameLogic>()->START; };
+        int frame = 2; // the constructor ran two
+        while (!hintShown() && frame < 120) {
+            l.frames(1);
+            ++frame;
+        }
+        EXPECT_NEAR(frame, 61, 2) << "shown after the first second, not before";
+        // The first click after the hint shows starts the level, even one whose press and
+        // release fall between two frames.
+        TouchRouter router;
+        router.fingerDown(*l.rt, 1, {270, 200});
+        router.fingerUp(*l.rt, 1);
+        router.beginFrame(*l.rt);
+        l.frames(1);
+        EXPECT_TRUE(started());
     }
 }
 
