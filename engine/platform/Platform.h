@@ -18,6 +18,9 @@ public:
     virtual bool openUrl(const std::string& url) = 0;
     /// Asks the application to end after this frame.
     virtual void quit() = 0;
+    /// False where the application cannot end itself (a page in a browser): a game offers no
+    /// way to quit there.
+    virtual bool canQuit() const { return true; }
 };
 
 /// Formats a time as "MM/DD/YYYY HH:MM:SS" in local time.
@@ -35,11 +38,13 @@ public:
     std::function<void(const std::string&)> onUrl; ///< Called for each opened address.
     std::function<void()> onQuit;                  ///< Called when the game quits.
     bool quitRequested = false;                    ///< Set by quit().
+    bool quits = true;                             ///< What canQuit() reports.
 
     std::string language() const override { return lang; }
     std::string localDateTime() const override;
     bool openUrl(const std::string& url) override;
     void quit() override;
+    bool canQuit() const override { return quits; }
 };
 
 } // namespace orc

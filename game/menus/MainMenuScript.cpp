@@ -103,6 +103,10 @@ void MainMenuScript::start() {
 
     showCoins(rt);
 
+    // A page cannot close itself: there the menu offers no way to quit, and nothing stands
+    // in the button's place at the foot of the start panel.
+    if (!rt.platform().canQuit()) setWorldY(rt.find("exit"), 900.0f);
+
     if (Object* levels = rt.find("levels"))
         if (auto grid = levels->get<LevelGenerateNew>())
             if (auto text = completedText(keys::Level.get(prefs), grid->LevelCount))

@@ -16,6 +16,7 @@ public:
     /// address is refused.
     bool openUrl(const std::string& url) override;
     void quit() override { quitRequested_ = true; }
+    bool canQuit() const override { return false; }
     /// True once the game asked to end.
     bool quitRequested() const { return quitRequested_; }
 

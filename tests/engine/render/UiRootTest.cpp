@@ -29,7 +29,7 @@ struct UiScene {
         const auto pixel = mainCamera(*w.rt)->worldToScreen(w.find(name)->transform().position(), kView);
         EXPECT_TRUE(pixel.has_value());
         const auto hit = pickAt(*w.rt, *pixel, 100.0f);
-        return hit ? hit->collider->object()->name : "";
+        return hit ? hit->collider->object()->name.str() : std::string();
     }
     void markUi(bool on) { w.find("Main Camera")->get<UiRoot>()->setEnabled(on); }
 };

@@ -223,6 +223,21 @@ TEST(MainMenuScript, QuitFadesOutThenQuitsAndStopsPickingTaps) {
     EXPECT_TRUE(w.platform.quitRequested);
 }
 
+TEST(MainMenuScript, OnlyAPlatformThatCanQuitOffersExit) {
+    for (const bool quits : {true, false}) {
+        SCOPED_TRACE(quits);
+        MenuWorld w({{"NewMenu", "menu_main"}});
+        w.platform.quits = quits;
+        w.begin();
+        w.frames(1);
+        const float y = w.find("exit")->transform().position().y;
+        EXPECT_EQ(y == 900.0f, !quits) << "out of view in a page";
+        if (!quits) continue;
+        w.tap("exit", 0.25);
+        EXPECT_EQ(menuOf(w)->ok2, 1) << "the window quits as before";
+    }
+}
+
 TEST(MainMenuScript, TheFarewellIsTheSameInBothLanguages) {
     for (const int32_t lang : {0, 1, 2}) {
         MenuWorld w({{"NewMenu", "menu_main"}});
