@@ -333,17 +333,29 @@ public:
 /// A sound card that remembers what was played and at which global volume.
 struct RecordingAudio : AudioDevice {
     struct Played {
-        std::string clip; ///< What was played.
-        float master;     ///< The global volume when it started.
+        std::string clip;     ///< What was played.
+        float master;         ///< The global volume when it started.
+        bool loop = false;    ///< Started as a loop.
+        bool stopped = false; ///< Stopped by the game since.
     };
-    std::vector<Played> played;
+    std::vector<Played> played; ///< Handle h is played[h - 1].
     float master = 1.0f;
-    uint32_t play(const std::string& clip, float, bool) override {
-        played.push_back({clip, master});
+    uint32_t play(const std::string& clip, float, bool loop) override {
+        played.push_back({clip, master, loop});
         return static_cast<uint32_t>(played.size());
     }
-    void stop(uint32_t) override {}
-    bool playing(uint32_t) const override { return false; }
+    void stop(uint32_t handle) override {
+        if (handle > 0 && handle <= played.size()) played[handle - 1].stopped = true;
+    }
+    /// Loops report playing until stopped; single sounds end at once.
+    bool playing(uint32_t handle) const override {
+        return handle > 0 && handle <= played.size() && played[handle - 1].loop && !played[handle - 1].stopped;
+    }
+    /// Loops of `clip` playing now.
+    int looping(const std::string& clip) const {
+        return static_cast<int>(std::count_if(played.begin(), played.end(),
+                                              [&](const Played& p) { return p.clip == clip && p.loop && !p.stopped; }));
+    }
     void setMasterVolume(float v) override { master = v; }
     void setPaused(bool) override {}
     int count(const std::string& clip) const {

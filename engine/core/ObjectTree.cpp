@@ -235,6 +235,12 @@ void ObjectTree::scheduleRemoval(Component& component, double due) {
     schedule({}, component.weak_from_this(), &component, due);
 }
 
+bool ObjectTree::removalAsked(const Object& object) const {
+    for (const Removal& r : removals_)
+        if (r.target == &object && !r.object.expired()) return true;
+    return false;
+}
+
 void ObjectTree::runRemovals(double clock) {
     if (removals_.empty()) return;
     dueNow_.clear();

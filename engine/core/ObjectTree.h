@@ -98,6 +98,8 @@ public:
     void scheduleRemoval(Component& component, double due);
     /// Carries out the removals due at game clock `clock`.
     void runRemovals(double clock);
+    /// True while a removal of `object` itself is waiting, at once or delayed.
+    bool removalAsked(const Object& object) const;
 
     // --- Lookups ---
     /// An active object with this name, not being removed; the first in scene order.

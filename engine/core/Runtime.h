@@ -87,6 +87,8 @@ public:
     void destroy(Object* object, float delay = 0.0f);
     /// Removes a component at the end of this frame (or after `delay` seconds of game time).
     void destroy(Component* component, float delay = 0.0f);
+    /// True while a removal of `object` itself has been asked for and not yet carried out.
+    bool removalAsked(const Object* object) const { return object && tree_.removalAsked(*object); }
     /// Keeps a top-level object (and what is below it) when another scene loads.
     void keepOnSceneLoad(Object* object);
     /// An active object with this name, not being removed, of any loaded scene; null if none.

@@ -1,8 +1,9 @@
 #pragma once
-// Services of the system the game runs on: language, local time, browser, quitting.
+// Services of the system the game runs on: language, local time, browser, quitting, a buzz.
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orc {
 
@@ -21,6 +22,8 @@ public:
     /// False where the application cannot end itself (a page in a browser): a game offers no
     /// way to quit there.
     virtual bool canQuit() const { return true; }
+    /// A short buzz of what the player holds, where there is such a thing; nothing elsewhere.
+    virtual void vibrate(int /*milliseconds*/) {}
 };
 
 /// Formats a time as "MM/DD/YYYY HH:MM:SS" in local time.
@@ -39,12 +42,14 @@ public:
     std::function<void()> onQuit;                  ///< Called when the game quits.
     bool quitRequested = false;                    ///< Set by quit().
     bool quits = true;                             ///< What canQuit() reports.
+    std::vector<int> vibrations;                   ///< The length of each buzz asked for, in order.
 
     std::string language() const override { return lang; }
     std::string localDateTime() const override;
     bool openUrl(const std::string& url) override;
     void quit() override;
     bool canQuit() const override { return quits; }
+    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
 };
 
 } // namespace orc

@@ -16,6 +16,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+
+private:
+    bool chasing_ = false; ///< A bearing has been taken: the later ones are heard.
 };
 
 } // namespace orc

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -50,12 +51,18 @@ void OnLaser::RayCheck() {
 
 void OnLaser::update() {
     const float dt = runtime().deltaTime();
+    // A paused game is quiet: the hum stops and comes back with play.
+    if (runtime().timeScale() == 0.0f) {
+        stopLoop(runtime(), burning_);
+        return;
+    }
     timer -= dt;
     if (timer >= 0.0f) {
         if (Object* m = marker.get()) m->transform().translate({0.0f, 0.0f, 100.0f * dt});
         return;
     }
     if (Object* m = marker.get()) runtime().destroy(m);
+    if (!burning_ && timer >= -3.0f) burning_ = startLoop(runtime(), sounds::Laser, 0.5f);
     if (Object* beam = laser.get()) {
         Transform& bt = beam->transform();
         Vec3 p = bt.localPosition();
@@ -76,7 +83,15 @@ void OnLaser::update() {
         if (Object* tu = turret.get())
             if (Object* p = point.get()) tu->transform().lookAt(p->transform().position());
     }
-    if (timer < -3.0f) runtime().destroy(object());
+    if (timer < -3.0f) {
+        stopLoop(runtime(), burning_);
+        runtime().destroy(object());
+    }
+}
+
+OnLaser::~OnLaser() {
+    // A laser removed another way (its 15 s limit, the level closing) stops burning with it.
+    if (burning_ && object()) object()->runtime().audio().stop(burning_);
 }
 
 void OnLaser::check(const ValidateContext&, std::vector<std::string>& problems) const {

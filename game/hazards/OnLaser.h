@@ -22,11 +22,14 @@ public:
 
     void start() override;
     void update() override;
+    ~OnLaser() override;
 
     /// Looks straight back from the laser for the turret that fired it.
     void RayCheck();
 
 private:
+    uint32_t burning_ = 0; ///< The beam's looped sound while it plays, 0 for none.
+
     void check(const ValidateContext& ctx, std::vector<std::string>& problems) const;
 };
 

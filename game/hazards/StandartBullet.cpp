@@ -2,6 +2,11 @@
 
 #include "engine/core/Runtime.h"
 #include "game/common/GameSounds.h"
+#include "game/hazards/MonsterForYou.h"
+#include "game/hazards/OnLaser.h"
+#include "game/hazards/OnMineBullet.h"
+#include "game/hazards/OnSlowBullet.h"
+#include "game/hazards/OnSplash.h"
 
 namespace orc {
 
@@ -9,6 +14,15 @@ void StandartBullet::declare(TypeBuilder<StandartBullet>& b) {
     b.field("bullet", &StandartBullet::bullet)
         .message("Attack", &StandartBullet::Attack)
         .validate(&StandartBullet::check);
+}
+
+const char* StandartBullet::shotSound(const Object& shot) {
+    if (shot.get<OnSplash>()) return sounds::ShotSplash;
+    if (shot.get<OnSlowBullet>()) return sounds::ShotSlow;
+    if (shot.get<OnMineBullet>()) return sounds::ShotMine;
+    if (shot.get<OnLaser>()) return sounds::ShotLaser;
+    if (shot.get<MonsterForYou>()) return nullptr; // the monster roars as it comes out
+    return sounds::Shot;
 }
 
 bool StandartBullet::firesFromAbove(const std::string& towerName) {
@@ -21,7 +35,7 @@ void StandartBullet::Attack() {
     const Transform& t = object()->transform();
     Object* copy = runtime().instantiate(shot, t.position() + Vec3(0.0f, 0.9f, 0.0f), t.rotation());
     // Quiet: a busy level fires several times a second.
-    playSound(runtime(), sounds::Shot, 0.35f);
+    if (const char* sound = shotSound(*shot)) playSound(runtime(), sound, 0.35f);
     if (copy && !firesFromAbove(object()->name)) copy->transform().translate({0.0f, 0.0f, 0.9f});
 }
 

@@ -19,6 +19,9 @@ public:
 
     /// True for the tower names whose shots start straight above the tower.
     static bool firesFromAbove(const std::string& towerName);
+    /// The sound of a tower firing `shot` (a copy of it leaves), by what kind of shot it is;
+    /// null when the shot makes its own.
+    static const char* shotSound(const Object& shot);
 
 private:
     void check(const ValidateContext& ctx, std::vector<std::string>& problems) const;

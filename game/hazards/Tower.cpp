@@ -1,6 +1,7 @@
 #include "game/hazards/Tower.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/GameSounds.h"
 #include "game/hazards/SkinRotate.h"
 
 namespace orc {
@@ -56,6 +57,8 @@ void Tower::update() {
 }
 
 void Tower::Activate() {
+    // A tower already up only snaps back to the ground: no new rise to hear.
+    if (active == 0) playSound(runtime(), sounds::Rise, 0.8f);
     active = 1;
     Object* smoke = runtime().find("Smoke");
     if (!smoke) return;

@@ -116,6 +116,7 @@ void Control::dieBy(Object& other) {
     if (other.name == "Mine") rt.send(&other, "Boom");
     rt.log("Im DIE");
     playSound(rt, sounds::Hit);
+    buzz(rt, buzzes::Death);
     popAt(rt, "HitBurst", object()->transform().position() + Vec3(0.0f, 0.6f, 0.0f));
     popOnScreen(rt, "HitFlash");
     if (Animation* a = anim.get()) a->setSpeed(1.0f);

@@ -1,6 +1,7 @@
 #include "game/level/Die.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/GameSounds.h"
 #include "game/common/Placement.h"
 #include "game/level/GameMenu.h"
 
@@ -16,7 +17,9 @@ void Die::start() {
 void Die::update() {
     Runtime& rt = runtime();
     const float dt = rt.deltaTime();
+    const bool panelComes = timer <= 2.0f && timer + dt > 2.0f;
     timer += dt;
+    if (panelComes && defeat.get()) playSound(rt, sounds::Defeat);
     if (timer < 7.0f)
         if (Object* cam = rt.findWithTag("MainCamera"))
             cam->transform().translate({0.0f, 0.0f, 1.5f * dt}, Space::Self);

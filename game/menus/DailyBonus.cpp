@@ -1,6 +1,7 @@
 #include "game/menus/DailyBonus.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/GameSounds.h"
 #include "game/common/Placement.h"
 #include "game/common/TapPicking.h"
 #include "game/menus/MenuTexts.h"
@@ -43,6 +44,7 @@ void DailyBonus::update() {
         if (Object* text = text_you_receive.get()) rt.destroy(text, 2.0f);
         payCoins(prefs, 20);
         showCoins(rt);
+        playSound(rt, sounds::GiftCoins);
     }
     if (hit->name == "Rewarded" && own->name == "Rewarded") {
         // The advert controller on "CallAd1" shows a rewarded video when it stands at (0, 3, 0).
@@ -51,6 +53,7 @@ void DailyBonus::update() {
         setLocalY(own, 900.0f);
         payCoins(prefs, 10);
         showCoins(rt);
+        playSound(rt, sounds::GiftCoins);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
+#include "game/common/GameSounds.h"
 #include "game/level/Control.h"
 
 namespace orc {
@@ -36,6 +37,7 @@ void AddGod::update() {
     if (timer < 0.0f) {
         setModelAlpha(runtime(), 1.0f);
         if (auto hero = object()->get<Control>()) hero->god = false;
+        playSound(runtime(), sounds::BonusEnd);
         runtime().destroy(this);
     }
 }

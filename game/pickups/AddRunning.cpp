@@ -1,6 +1,7 @@
 #include "game/pickups/AddRunning.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/GameSounds.h"
 #include "game/level/Control.h"
 
 namespace orc {
@@ -17,6 +18,7 @@ void AddRunning::update() {
     if (timer < 0.0f) {
         // The hero's controller is gone after a death or the exit: nothing left to undo.
         if (auto hero = object()->get<Control>()) hero->addspeed = 1.0f;
+        playSound(runtime(), sounds::BonusEnd);
         runtime().destroy(this);
     }
 }

@@ -1,6 +1,7 @@
 #include "game/pickups/AddTime.h"
 
 #include "engine/core/Runtime.h"
+#include "game/common/GameSounds.h"
 
 namespace orc {
 
@@ -16,7 +17,10 @@ void AddTime::update() {
     if (timer > 1.0f && rt.timeScale() > 0.5f) rt.setTimeScale(rt.timeScale() - dt);
     if (timer < 1.0f) rt.setTimeScale(rt.timeScale() + dt);
     if (rt.timeScale() > 1.0f) rt.setTimeScale(1.0f);
-    if (timer < 0.0f) rt.destroy(this);
+    if (timer < 0.0f && !removing()) {
+        playSound(rt, sounds::BonusEnd);
+        rt.destroy(this);
+    }
 }
 
 ORC_COMPONENT(AddTime, "AddTime")

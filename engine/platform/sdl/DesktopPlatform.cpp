@@ -6,11 +6,23 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "engine/platform/Locale.h"
 
 namespace orc {
 
 DesktopPlatform::DesktopPlatform(std::string lang) : lang_(lang.empty() ? systemLanguage() : std::move(lang)) {}
+
+void DesktopPlatform::vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    // Only controllers the game opened answer; a joystick index that is not one gives none.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+            SDL_GameControllerRumble(pad, 0x6000, 0xC000, static_cast<Uint32>(milliseconds));
+    }
+}
 
 std::string DesktopPlatform::localDateTime() const { return formatLocalDateTime(std::time(nullptr)); }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Platform services of a desktop: the locale's language, the local clock, the browser, quitting.
+// Platform services of a desktop: the locale's language, the local clock, the browser, quitting,
+// a game controller's rumble.
 #include "engine/platform/Platform.h"
 
 namespace orc {
@@ -14,6 +15,8 @@ public:
     /// Hands an http or https address to xdg-open as one argument, with no shell in between.
     bool openUrl(const std::string& url) override;
     void quit() override { quitRequested_ = true; }
+    /// Rumbles every game controller that is open; nothing without one.
+    void vibrate(int milliseconds) override;
     /// True once the game asked to end.
     bool quitRequested() const { return quitRequested_; }
 

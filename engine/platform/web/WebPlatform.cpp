@@ -33,6 +33,17 @@ EM_JS(int, openInNewTab, (const char* url), {
 });
 // clang-format on
 
+// The phone's vibration, where the browser offers it (not every one does, and some only after
+// the first touch).
+// clang-format off
+EM_JS(void, vibrateDevice, (int milliseconds), {
+    try {
+        if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(milliseconds);
+    } catch (e) {
+    }
+});
+// clang-format on
+
 namespace orc {
 
 WebPlatform::WebPlatform() {
@@ -46,6 +57,10 @@ std::string WebPlatform::localDateTime() const { return formatLocalDateTime(std:
 bool WebPlatform::openUrl(const std::string& url) {
     if (!isWebAddress(url)) return false;
     return openInNewTab(url.c_str()) != 0;
+}
+
+void WebPlatform::vibrate(int milliseconds) {
+    if (milliseconds > 0) vibrateDevice(milliseconds);
 }
 
 } // namespace orc

@@ -17,6 +17,8 @@ public:
     bool openUrl(const std::string& url) override;
     void quit() override { quitRequested_ = true; }
     bool canQuit() const override { return false; }
+    /// The phone's vibration (navigator.vibrate), where the browser has it.
+    void vibrate(int milliseconds) override;
     /// True once the game asked to end.
     bool quitRequested() const { return quitRequested_; }
 
