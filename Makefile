@@ -64,7 +64,7 @@ serve-web: web
 	$(NODE) web/serve.mjs build/web --port 8080
 
 test-web: web
-	$(NODE) --test tests/web/
+	$(NODE) --test tests/web/*.test.mjs
 
 # clang-tidy with the checks of .clang-tidy over every source of ours; any finding fails.
 lint: setup

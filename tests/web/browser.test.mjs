@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium as a phone: 360x740 CSS pixels at a device pixel
 // ratio of 3, with touch. Needs `make web` first (build/web) and the system's Chromium on PATH.
 //
-//   node --test tests/web/        (make test-web builds the page first)
+//   node --test tests/web/*.test.mjs   (make test-web builds the page first)
 //
 // Set ORCADE_WEB_SCREENSHOTS=DIR to keep the menu and level screenshots in DIR (docs/ for the
 // README's pictures); otherwise they stay in the test's temporary folder. ORCADE_WEB_CONSOLE=1
