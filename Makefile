@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Both install what is missing first.
 # Without make, `./run play` and `./run test` install it too and then do the same.
-.PHONY: play test build bench balance fuzz kill-test soak lint setup clean web serve-web test-web
+.PHONY: play test build package bench balance fuzz kill-test soak lint setup clean web serve-web test-web
 
 setup:
 	./scripts/setup
@@ -11,6 +11,13 @@ build: setup
 
 play: build
 	./build/release/orcade
+
+# The Debian package (build/package/orcade_VERSION_ARCH.deb), checked by desktop-file-validate,
+# appstreamcli and lintian, and played from a temporary folder it was unpacked into.
+package: build
+	rm -rf build/package
+	cpack --config build/release/CPackConfig.cmake -G DEB -B build/package
+	./packaging/check_deb.sh build/package/orcade_*.deb
 
 test: setup
 	cmake --preset test >/dev/null

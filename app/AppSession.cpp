@@ -49,6 +49,7 @@ HouseAdService* AppSession::startAdverts(bool closeThemselves, const std::functi
 bool AppSession::beginFrame(int frame, const Say& onError) {
     player_.apply(*rt_, frame, onError);
     if (bot_) bot_->beforeFrame(*rt_);
+    if (watchInput_) watchInput_(frame);
     if (!ads_) return false;
     ads_->update();
     return ads_->takePointer(rt_->input(), rt_->screen());

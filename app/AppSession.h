@@ -50,6 +50,11 @@ public:
     /// The adverts, once started; null when there are none.
     HouseAdService* ads() { return ads_.get(); }
 
+    /// `watch(frame)` runs in every frame's prelude once the input of the frame is all set (the
+    /// front end's events, the script, the bot), before the adverts take what is theirs: a
+    /// recorder keeps it there.
+    void watchInput(std::function<void(int)> watch) { watchInput_ = std::move(watch); }
+
     /// A bot of `skill` plays from the next frame on; its own draws follow `seed`.
     void playWithBot(const autoplay::Skill& skill, uint32_t seed) { bot_.emplace(skill, seed); }
 
@@ -67,6 +72,7 @@ private:
     std::vector<std::string> scriptProblems_; ///< The script's unreadable lines.
     InputPlayer player_;                      ///< Plays the input script.
     std::optional<Autoplay> bot_;             ///< Plays the level, when asked to.
+    std::function<void(int)> watchInput_;     ///< Sees each frame's input; may be empty.
 };
 
 /// The house adverts' own texts in the player's language (`language` as the platform gives it:

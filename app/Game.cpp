@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 
+#include "app/DataDir.h"
 #include "app/JoystickOverlay.h"
+#include "app/JsonLine.h"
+#include "app/ReplayRecorder.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/al/AlAudioDevice.h"
@@ -29,10 +33,26 @@ double nowSeconds() {
 
 void say(const std::string& line) { std::cerr << "orcade: " << line << "\n"; }
 
+/// The glyphs drawn at build time: an installation keeps them in its data folder, a build in
+/// its own folder. Empty when there are none: the texts' glyphs are then drawn at start-up.
+std::string glyphAtlasFor(const std::string& dataDir) {
+    std::error_code ec;
+    const std::string installed = dataDir + "/glyphs.atlas";
+    if (std::filesystem::is_regular_file(installed, ec)) return installed;
+#ifdef ORCADE_GLYPH_ATLAS
+    return ORCADE_GLYPH_ATLAS;
+#else
+    return "";
+#endif
+}
+
+/// A level of the game, as opposed to the start-up scene and the menu: its last run is kept.
+bool isLevel(const std::string& scene) { return !scene.empty() && scene != "start" && scene != "NewMenu"; }
+
 } // namespace
 
 Game::Game(GameOptions options) : o_(std::move(options)) {
-    if (o_.dataDir.empty()) o_.dataDir = ORCADE_DATA_DIR;
+    if (o_.dataDir.empty()) o_.dataDir = defaultDataDir();
 }
 
 Game::~Game() {
@@ -70,11 +90,7 @@ int Game::start() {
         say("the renderer cannot start: " + error);
         return 1;
     }
-#ifdef ORCADE_GLYPH_ATLAS
-    text_ = std::make_unique<TextKit>(o_.dataDir, ORCADE_GLYPH_ATLAS); // glyphs drawn at build time
-#else
-    text_ = std::make_unique<TextKit>(o_.dataDir, "");
-#endif
+    text_ = std::make_unique<TextKit>(o_.dataDir, glyphAtlasFor(o_.dataDir));
     if (!text_->font()) say(text_->error() + ": texts are not drawn");
     drawing_ = std::make_unique<RenderListBuilder>(o_.dataDir, *text_);
     if (shot) {
@@ -108,8 +124,11 @@ int Game::start() {
     cfg.prefs = prefs_.get();
     cfg.platform = platform_.get();
     cfg.audio = audio_.get();
+    startRecording(prefsPath, cfg);
+    cfg.platform = &recorder_->clock(*platform_);
     session_ = std::make_unique<AppSession>(cfg, std::move(script));
     rt_ = &session_->runtime();
+    session_->watchInput([this](int frame) { recorder_->beforeFrame(*rt_, frame, frameTime_); });
     rt_->onLog = [](const std::string& l) { std::cerr << l << "\n"; };
 
     // A first scene that cannot be loaded is refused before the window shows anything.
@@ -143,6 +162,7 @@ void Game::startAdverts(bool scripted) {
     };
     // A scripted run has nobody to close a card, so its cards close themselves as headless ones do.
     HouseAdService* ads = session_->startAdverts(scripted, canDraw);
+    recorder_->start().ads = !ads ? "none" : scripted ? "self" : "player";
     if (!ads) return;
     // The cards speak the game's language, which follows the system's.
     speakAdvertLanguage(*ads, platform_->language());
@@ -163,7 +183,51 @@ bool Game::finishScreenshot() {
     return false;
 }
 
+void Game::startRecording(const std::string& prefsPath, const RuntimeConfig& cfg) {
+    ReplayStart start;
+    start.version = replayVersion();
+    start.seed = o_.seed;
+    start.scene = o_.scene;
+    start.screen = cfg.screen;
+    start.lang = platform_->language();
+    start.autoplay = o_.autoplay;
+    for (const auto& [key, value] : prefs_->all()) start.prefs.emplace_back(key, value);
+    recorder_ = std::make_unique<ReplayRecorder>(std::move(start));
+    if (!prefsPath.empty())
+        lastRunPath_ = (std::filesystem::path(prefsPath).parent_path() / "last-run.replay").string();
+    recordedScene_ = o_.scene;
+}
+
+void Game::writeReplay(const std::string& path) {
+    if (auto problem = recorder_->write(*rt_, path)) {
+        if (replayUnwritable_ && path == lastRunPath_) return; // said once is enough
+        if (path == lastRunPath_) replayUnwritable_ = true;
+        say(*problem);
+    }
+}
+
+void Game::afterFrameRecorded(const std::optional<Json>& result) {
+    recorder_->afterFrame(*rt_);
+    if (result) recorder_->noteResult(Json{{"frame", frame_}, {"result", *result}});
+    // A level left: its run is kept, up to the frame that opened what came next.
+    const std::string scene = rt_->sceneName();
+    if (scene == recordedScene_) return;
+    if (isLevel(recordedScene_) && !lastRunPath_.empty()) writeReplay(lastRunPath_);
+    recordedScene_ = scene;
+}
+
+void Game::finishRecording() {
+    if (!o_.recordFile.empty()) writeReplay(o_.recordFile);
+    if (isLevel(rt_->sceneName()) && !lastRunPath_.empty()) writeReplay(lastRunPath_);
+}
+
 bool Game::tick() {
+    const bool more = step();
+    if (!more && rt_) finishRecording();
+    return more;
+}
+
+bool Game::step() {
     const bool shot = offscreen_ != nullptr;
     const WindowEvents ev = window_->poll(*rt_, router_);
     if (ev.quit) return false;
@@ -195,11 +259,13 @@ bool Game::tick() {
     if (!shot) rt_->setScreen(Vec2(window_->view().width, window_->view().height));
     drawThisFrame_ = !shot || frame_ == o_.frames;
     router_.beginFrame(*rt_);
+    frameTime_ = o_.dt >= 0.0 ? o_.dt : real;
     // Fingers on a card belong to it: none of them may keep a joystick either.
     if (session_->beginFrame(frame_, [](const std::string& e) { say(e); })) router_.cancelAll(*rt_);
-    rt_->frame(o_.dt >= 0.0 ? o_.dt : real);
-    if (auto result = session_->endFrame(frame_))
-        std::cout << Json{{"frame", frame_}, {"result", *result}}.dump() << std::endl;
+    rt_->frame(frameTime_);
+    const std::optional<Json> result = session_->endFrame(frame_);
+    if (result) std::cout << Json{{"frame", frame_}, {"result", *result}}.dump() << std::endl;
+    afterFrameRecorded(result);
 
     if (shot) {
         if (frame_ >= o_.frames) return finishScreenshot();

@@ -21,6 +21,7 @@ class PrefStore;
 class DesktopPlatform;
 class TextKit;
 class RenderListBuilder;
+class ReplayRecorder;
 
 /// Everything `orcade` runs.
 class Game {
@@ -49,6 +50,11 @@ private:
     void tapPauseButton();
     void startAdverts(bool scripted);
     bool finishScreenshot();
+    bool step();
+    void startRecording(const std::string& prefsPath, const RuntimeConfig& cfg);
+    void afterFrameRecorded(const std::optional<Json>& result);
+    void writeReplay(const std::string& path);
+    void finishRecording();
 
     GameOptions o_;
     std::unique_ptr<SdlWindow> window_;
@@ -64,6 +70,11 @@ private:
     Runtime* rt_ = nullptr;                      ///< The session's runtime.
     TouchRouter router_;                         ///< Fingers, mouse and keys to pointer and joysticks.
     InterruptionPause interruption_;             ///< A pause due when the window comes back.
+    std::unique_ptr<ReplayRecorder> recorder_;   ///< The run as a replay, from the first frame.
+    std::string lastRunPath_;                    ///< last-run.replay beside the store; empty: none.
+    std::string recordedScene_;                  ///< The scene of the last frame recorded.
+    bool replayUnwritable_ = false;              ///< A replay could not be written (said once).
+    double frameTime_ = 0.0;                     ///< This frame's real time, seconds.
     int frame_ = 0;                              ///< Frames run so far.
     double lastTick_ = 0.0;                      ///< Seconds (performance counter) of the last frame.
     bool suspended_ = false;                     ///< In the background: time and sound stand still.

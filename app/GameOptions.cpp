@@ -25,6 +25,7 @@ void declareGameFlags(CommandLine& cl) {
     cl.value("--frames", "N", "frames to run, then exit");
     cl.value("--dt", "S", "fixed frame time in seconds");
     cl.value("--screenshot", "FILE.png", "run the frames, write the last one as a PNG, exit");
+    cl.value("--record", "FILE", "write the run as a replay for orcade-sim --replay");
     cl.flag("--help", "this text");
     cl.flag("--version", "the version");
 }
@@ -60,6 +61,10 @@ std::optional<std::string> readGameOptions(const CommandLine& cl, GameOptions& o
         if (v->empty()) return "--screenshot needs a file name";
         o.screenshot = *v;
     }
+    if (auto v = cl.last("--record")) {
+        if (v->empty()) return "--record needs a file name";
+        o.recordFile = *v;
+    }
     if (!o.screenshot.empty()) {
         // A screenshot is of a repeatable run: fixed frames and frame time.
         if (o.frames < 0) o.frames = 60;
@@ -74,8 +79,8 @@ std::string gameUsage() {
     CommandLine cl("orcade");
     declareGameFlags(cl);
     return "usage: orcade [--data DIR] [--prefs FILE] [--scene NAME] [--size WxH] [--fullscreen] [--lang en|ru] "
-           "[--mute] [--seed N] [--autoplay [novice|skilled]] [--input FILE --frames N --dt S --screenshot "
-           "FILE.png]\n" +
+           "[--mute] [--seed N] [--autoplay [novice|skilled]] [--record FILE] [--input FILE --frames N --dt S "
+           "--screenshot FILE.png]\n" +
            cl.flagHelp();
 }
 

@@ -25,6 +25,7 @@ struct GameOptions {
     double dt = -1.0;        ///< Fixed frame time, seconds; -1: the real time.
     std::string screenshot;  ///< PNG written after the last frame; empty: none.
     std::string autoplay;    ///< Skill of the bot that plays ("novice", "skilled"); empty: the player plays.
+    std::string recordFile;  ///< The run is written here as a replay when it ends; empty: only last-run.replay.
 };
 
 /// Reads the arguments (without the program name) into `o`; `message` gets the one-line

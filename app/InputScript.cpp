@@ -32,6 +32,17 @@ bool parseNumber(const std::string& s, float& out) {
     }
 }
 
+/// The whole text as a finite, non-negative double (a frame's real time).
+bool parseSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out) && out >= 0.0;
+    } catch (...) {
+        return false;
+    }
+}
+
 /// The whole text as a frame number 1..INT_MAX ("12", also "12.0" or "1.2e1"); false for
 /// anything else. Read as a double: a float would take 16777217 for 16777216.
 bool parseFrame(const std::string& s, int& out) {
@@ -105,11 +116,28 @@ InputScript parseInputScript(const std::string& text) {
         std::getline(ls, rest);
         rest = trim(rest);
         size_t wanted = 0;
-        if (name == "tap" || name == "press" || name == "stick")
+        if (name == "tap" || name == "press" || name == "stick" || name == "screen" || name == "grip" || name == "keys")
             wanted = 2;
-        else if (name == "release" || name == "key" || name == "keyup" || name == "stickend")
+        else if (name == "release" || name == "key" || name == "keyup" || name == "stickend" || name == "ungrip")
             wanted = 0;
-        else if (name == "tapobj") {
+        else if (name == "pointer")
+            wanted = 5;
+        else if (name == "dt") {
+            if (!parseSeconds(rest, cmd.seconds)) {
+                bad("dt takes the frame's time in seconds");
+                continue;
+            }
+            s.commands.push_back(cmd);
+            continue;
+        } else if (name == "now") {
+            if (rest.empty()) {
+                bad("now takes a date and time");
+                continue;
+            }
+            cmd.text = rest;
+            s.commands.push_back(cmd);
+            continue;
+        } else if (name == "tapobj") {
             if (rest.empty()) {
                 bad("tapobj needs an object name");
                 continue;
@@ -186,7 +214,16 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
             }
             in.press(bestPixel);
             releaseAt_ = nextFrame(frame);
-        } else if (c.name == "stick" || c.name == "stickend") {
+        } else if (c.name == "pointer") {
+            // The pointer exactly as a window left it: went down, held, went up, where.
+            in.pointerDown = c.numbers[0] != 0.0f;
+            in.pointerHeld = c.numbers[1] != 0.0f;
+            in.pointerUp = c.numbers[2] != 0.0f;
+            in.pointer = {c.numbers[3] * screen.x, c.numbers[4] * screen.y};
+        } else if (c.name == "keys") {
+            in.anyKey = c.numbers[0] != 0.0f;
+            in.anyKeyDown = c.numbers[1] != 0.0f;
+        } else if (c.name == "stick" || c.name == "stickend" || c.name == "grip" || c.name == "ungrip") {
             Joystick* joy = nullptr;
             for (Joystick* j : rt.componentsOf<Joystick>())
                 if (j->enabled() && !j->object()->removing()) {
@@ -197,10 +234,17 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
                 onError(where + "no joystick in the scene");
                 continue;
             }
-            if (c.name == "stick")
+            if (c.name == "stick") {
                 joy->push({c.numbers[0], c.numbers[1]});
-            else
+            } else if (c.name == "stickend") {
                 joy->letGo();
+            } else if (c.name == "grip") {
+                // A finger rests on it: where its base shows.
+                joy->touched = true;
+                joy->centre = {c.numbers[0] * screen.x, c.numbers[1] * screen.y};
+            } else {
+                joy->touched = false;
+            }
         }
     }
 }

@@ -10,10 +10,13 @@ class Runtime;
 
 /// One line of an input script.
 struct InputCommand {
-    int frame = 0;              ///< Frame at whose start it applies.
-    std::string name;           ///< tap, tapobj, press, release, key, keyup, stick, stickend.
+    int frame = 0; ///< Frame at whose start it applies.
+    /// tap, tapobj, press, release, key, keyup, stick, stickend; a replay's own: dt, now,
+    /// screen, grip, ungrip, pointer, keys.
+    std::string name;
     std::vector<float> numbers; ///< Numeric arguments.
-    std::string text;           ///< The object path of tapobj.
+    std::string text;           ///< The object path of tapobj, the date and time of now.
+    double seconds = 0.0;       ///< The frame time of dt, read to the last digit.
     int line = 0;               ///< Line in the file, for messages.
 };
 
@@ -26,7 +29,8 @@ struct InputScript {
 /// Reads a script from text.
 InputScript parseInputScript(const std::string& text);
 
-/// Plays a script into a runtime, frame by frame.
+/// Plays a script into a runtime, frame by frame. The commands that set the run's frame time,
+/// clock and screen (dt, now, screen) are the runner's: the player leaves them.
 class InputPlayer {
 public:
     explicit InputPlayer(InputScript script) : script_(std::move(script)) {}

@@ -39,6 +39,7 @@ void declareSimFlags(CommandLine& cl) {
     cl.value("--only", "NAME,NAME,...", "dumps keep only objects of these names");
     cl.optionalValue("--autoplay", "novice|skilled",
                      "a bot plays, as a first-time or a practised player (default skilled)");
+    cl.value("--replay", "FILE", "play a replay recorded by orcade --record (its own options and frames)");
     cl.flag("--validate", "check every scene and prefab, one line per problem");
     cl.flag("--help", "this text");
     cl.flag("--version", "the version");
@@ -96,7 +97,17 @@ std::optional<std::string> readSimOptions(const CommandLine& cl, SimOptions& o) 
         o.autoplay = v->empty() ? "skilled" : *v;
         if (!autoplay::skillNamed(o.autoplay)) return "--autoplay takes novice or skilled, got " + o.autoplay;
     }
-    if (!o.validate && o.scene.empty()) return "--scene NAME is needed (or --validate)";
+    if (auto v = cl.last("--replay")) {
+        if (v->empty()) return "--replay needs a file name";
+        // The run's own options come from the replay: another value would make it another run.
+        for (const char* flag : {"--scene", "--prefs", "--seed", "--frames", "--dt", "--screen", "--lang", "--now",
+                                 "--input", "--pref-int", "--pref-float", "--pref-text", "--autoplay", "--validate"})
+            if (cl.has(flag))
+                return std::string("--replay takes the run's options from the replay; ") + flag + " cannot go with it";
+        o.replayFile = *v;
+        return std::nullopt;
+    }
+    if (!o.validate && o.scene.empty()) return "--scene NAME is needed (or --validate or --replay)";
     return std::nullopt;
 }
 
@@ -109,6 +120,7 @@ std::string simUsage() {
            "                  [--screen WxH] [--lang en|ru] [--now \"MM/DD/YYYY HH:MM:SS\"] [--input FILE]\n"
            "                  [--pref-int KEY=V] [--pref-float KEY=V] [--pref-text KEY=V]\n"
            "                  [--dump-at F,F,...] [--dump-final] [--only NAME,NAME,...] [--autoplay [novice|skilled]]\n"
+           "       orcade-sim --replay FILE [--data DIR] [--dump-at F,F,...] [--dump-final] [--only NAME,NAME,...]\n"
            "       orcade-sim --validate [--data DIR]\n" +
            cl.flagHelp();
 }

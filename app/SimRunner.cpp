@@ -1,17 +1,79 @@
 #include "app/SimRunner.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/AppSession.h"
 #include "app/JsonLine.h"
+#include "app/ReplayFile.h"
 #include "app/SimOptions.h"
+#include "app/autoplay/Level.h"
+#include "app/autoplay/RunReport.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Joystick.h"
 #include "game/ads/AdIds.h"
 
 namespace orc {
+
+namespace {
+
+/// Reads the replay `o` names and puts its options in `o`; the one-line reason when it cannot.
+std::optional<std::string> readReplay(SimOptions& o, std::optional<Replay>& replay) {
+    std::ifstream in(o.replayFile, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(o.replayFile, ec)) return "cannot read the replay " + o.replayFile;
+    std::stringstream text;
+    text << in.rdbuf();
+    replay.emplace();
+    if (auto bad = parseReplay(text.str(), replayVersion(), *replay)) return o.replayFile + ": " + *bad;
+    const ReplayStart& s = replay->start;
+    o.scene = s.scene;
+    o.seed = s.seed;
+    o.screen = s.screen;
+    o.lang = s.lang;
+    o.prefWrites = s.prefs;
+    o.frames = replay->frames;
+    // A date the game asks for before any was noted is the first one noted.
+    if (!replay->clock.empty()) o.now = replay->clock.begin()->second;
+    return std::nullopt;
+}
+
+/// What a window does to the runtime when an advert takes the fingers: the pointer, the keys
+/// and every joystick let go.
+void letGoOfEverything(Runtime& rt) {
+    for (Joystick* j : rt.componentsOf<Joystick>()) {
+        j->touched = false;
+        j->letGo();
+    }
+    rt.input().release();
+    rt.input().anyKey = false;
+}
+
+/// Follows a level's hub after every frame and tells when the run has ended, as the bot reports it.
+class RunWatch {
+public:
+    std::optional<Json> afterFrame(Runtime& rt) {
+        if (rt.sceneName() != scene_) {
+            scene_ = rt.sceneName();
+            level_.reset();
+            report_ = {};
+        }
+        if (!level_) level_ = autoplay::readLevel(rt);
+        return report_.afterFrame(*level_);
+    }
+
+private:
+    std::string scene_;
+    std::optional<autoplay::Level> level_;
+    autoplay::RunReport report_;
+};
+
+} // namespace
 
 int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SimOptions o;
@@ -35,7 +97,14 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     InputScript script;
-    if (auto problem = AppSession::readInputScript(o.inputFile, script)) {
+    std::optional<Replay> replay;
+    if (!o.replayFile.empty()) {
+        if (auto problem = readReplay(o, replay)) {
+            err << "orcade-sim: " << *problem << "\n";
+            return 2;
+        }
+        script = std::move(replay->script);
+    } else if (auto problem = AppSession::readInputScript(o.inputFile, script)) {
         err << "orcade-sim: " << *problem << "\n";
         return 2;
     }
@@ -95,18 +164,33 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << *e << "\n";
         return 3;
     }
-    // Nobody taps a headless advert: the service closes its cards itself.
-    if (HouseAdService* ads = session.startAdverts(true)) {
+    // Nobody taps a headless advert: the service closes its cards itself. A replay's player did.
+    const std::string adverts = replay ? replay->start.ads : "self";
+    if (HouseAdService* ads = adverts == "none" ? nullptr : session.startAdverts(adverts == "self")) {
         ads->onShown = [&](AdKind kind) { line("ad", adKindName(kind)); };
         ads->onRewardPaid = [&] { line("reward", true); };
     }
     for (auto& p : session.scriptProblems()) line("error", p);
     if (!o.autoplay.empty()) session.playWithBot(*autoplay::skillNamed(o.autoplay), o.seed);
 
+    // A replay of a bot's run prints the bot's result lines, read from the level as the bot does.
+    std::optional<RunWatch> watch;
+    if (replay && !replay->start.autoplay.empty()) watch.emplace();
+
     for (frame = 1; frame <= o.frames; ++frame) {
-        session.beginFrame(frame, [&](const std::string& e) { line("error", e); });
-        rt.frame(o.dt);
+        double dt = o.dt;
+        if (replay) {
+            if (auto t = replay->frameTimes.find(frame); t != replay->frameTimes.end()) dt = t->second;
+            if (auto c = replay->clock.find(frame); c != replay->clock.end()) platform.now = c->second;
+            if (auto s = replay->screens.find(frame); s != replay->screens.end()) rt.setScreen(s->second);
+        }
+        const bool advertTookPointer = session.beginFrame(frame, [&](const std::string& e) { line("error", e); });
+        // As a window does: the fingers an advert took hold nothing else either.
+        if (replay && advertTookPointer) letGoOfEverything(rt);
+        rt.frame(dt);
         if (auto result = session.endFrame(frame)) line("result", std::move(*result));
+        if (watch)
+            if (auto result = watch->afterFrame(rt)) line("result", std::move(*result));
         if (o.dumpAt.count(frame)) line("dump", dumpWorld(rt, o.only));
         if (platform.quitRequested) break;
     }
