@@ -215,11 +215,11 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
             in.press(bestPixel);
             releaseAt_ = nextFrame(frame);
         } else if (c.name == "pointer") {
-            // The pointer exactly as a window left it: went down, held, went up, where.
+            // The pointer exactly as a window left it: went down, held, went up, where (pixels).
             in.pointerDown = c.numbers[0] != 0.0f;
             in.pointerHeld = c.numbers[1] != 0.0f;
             in.pointerUp = c.numbers[2] != 0.0f;
-            in.pointer = {c.numbers[3] * screen.x, c.numbers[4] * screen.y};
+            in.pointer = {c.numbers[3], c.numbers[4]};
         } else if (c.name == "keys") {
             in.anyKey = c.numbers[0] != 0.0f;
             in.anyKeyDown = c.numbers[1] != 0.0f;
@@ -239,9 +239,9 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
             } else if (c.name == "stickend") {
                 joy->letGo();
             } else if (c.name == "grip") {
-                // A finger rests on it: where its base shows.
+                // A finger rests on it: where its base shows (pixels).
                 joy->touched = true;
-                joy->centre = {c.numbers[0] * screen.x, c.numbers[1] * screen.y};
+                joy->centre = {c.numbers[0], c.numbers[1]};
             } else {
                 joy->touched = false;
             }

@@ -11,8 +11,9 @@ class Runtime;
 /// One line of an input script.
 struct InputCommand {
     int frame = 0; ///< Frame at whose start it applies.
-    /// tap, tapobj, press, release, key, keyup, stick, stickend; a replay's own: dt, now,
-    /// screen, grip, ungrip, pointer, keys.
+    /// tap, tapobj, press, release, key, keyup, stick, stickend; a replay's own: dt S, now
+    /// DATE TIME, screen W H, grip PX PY (the joystick's base shows there), ungrip, pointer DOWN
+    /// HELD UP PX PY (the pointer as it is), keys ANY DOWN; PX PY are pixels, not fractions.
     std::string name;
     std::vector<float> numbers; ///< Numeric arguments.
     std::string text;           ///< The object path of tapobj, the date and time of now.

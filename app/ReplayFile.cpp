@@ -17,18 +17,19 @@ std::string exactFloat(float v) {
     return buf;
 }
 
-std::string screenFraction(float pixels, float size) {
-    if (!(size > 0.0f)) return "0";
+std::optional<std::string> screenFraction(float pixels, float size) {
+    if (!(size > 0.0f)) return std::nullopt;
     // The input script scales a float fraction by the float size: find the fraction whose product
     // lands on the very pixel, among the neighbours of the plain quotient.
-    float f = pixels / size;
-    float candidate = f;
-    for (int i = 0; i < 8 && candidate * size != pixels; ++i) {
-        const float up = std::nextafter(f, f + 1.0f), down = std::nextafter(f, f - 1.0f);
-        f = i % 2 ? down : up;
-        candidate = f;
+    const float quotient = pixels / size;
+    float up = quotient, down = quotient;
+    for (int step = 0; step <= 16; ++step) {
+        if (up * size == pixels) return exactFloat(up);
+        if (down * size == pixels) return exactFloat(down);
+        up = std::nextafter(up, 2.0f);
+        down = std::nextafter(down, -1.0f);
     }
-    return exactFloat(candidate * size == pixels ? candidate : pixels / size);
+    return std::nullopt; // it falls between two products
 }
 
 std::string replayHeader(const ReplayStart& s) {

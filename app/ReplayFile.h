@@ -57,8 +57,9 @@ std::string replayHeader(const ReplayStart& start);
 std::optional<std::string> parseReplay(const std::string& text, const std::string& version, Replay& out);
 
 /// A screen coordinate of `pixels` on a `size` pixels long side, as the input script's fraction,
-/// written so that reading it back and scaling gives the same float.
-std::string screenFraction(float pixels, float size);
+/// written so that reading it back and scaling gives the same float; none when no float fraction
+/// scales to exactly that pixel.
+std::optional<std::string> screenFraction(float pixels, float size);
 
 /// A float written so that it reads back the same.
 std::string exactFloat(float v);

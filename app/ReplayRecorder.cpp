@@ -1,5 +1,6 @@
 #include "app/ReplayRecorder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -67,14 +68,15 @@ void ReplayRecorder::beforeFrame(Runtime& rt, int frame, double dt) {
     else if (!stick->held && seen_.stickHeld)
         line("stickend");
     if (stick->touched && (!seen_.touched || stick->centre != seen_.centre))
-        line("grip " + screenFraction(stick->centre.x, screen.x) + " " + screenFraction(stick->centre.y, screen.y));
+        line("grip " + exactFloat(stick->centre.x) + " " + exactFloat(stick->centre.y));
     else if (!stick->touched && seen_.touched)
         line("ungrip");
 }
 
 void ReplayRecorder::pointerCommands(const Input& now, const Vec2& screen) {
     const Input& was = seen_.input;
-    const std::string at = screenFraction(now.pointer.x, screen.x) + " " + screenFraction(now.pointer.y, screen.y);
+    const auto fx = screenFraction(now.pointer.x, screen.x), fy = screenFraction(now.pointer.y, screen.y);
+    const std::string at = fx && fy ? *fx + " " + *fy : "";
     // The plain commands where they say it; what they cannot say is set as it is.
     std::vector<std::string> said;
     Input model = was;
@@ -99,9 +101,12 @@ void ReplayRecorder::pointerCommands(const Input& now, const Vec2& screen) {
     }
     model.anyKey = now.anyKey;
     model.anyKeyDown = now.anyKeyDown;
-    if (!sameInput(model, now))
+    // A point no fraction says exactly goes as pixels too.
+    const bool pointSaid = !at.empty() || std::none_of(said.begin(), said.end(),
+                                                       [](const std::string& c) { return c.rfind("press", 0) == 0; });
+    if (!sameInput(model, now) || !pointSaid)
         said = {"pointer " + std::to_string(int(now.pointerDown)) + " " + std::to_string(int(now.pointerHeld)) + " " +
-                std::to_string(int(now.pointerUp)) + " " + at};
+                std::to_string(int(now.pointerUp)) + " " + exactFloat(now.pointer.x) + " " + exactFloat(now.pointer.y)};
     for (const std::string& s : said) line(s);
 }
 

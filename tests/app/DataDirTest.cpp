@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "TestKit.h"
 #include "app/DataDir.h"
+#include "tests/TestKit.h"
 
 namespace orc::test {
 
