@@ -13,6 +13,7 @@
 #include "app/GameOptions.h"
 #include "app/JoystickOverlay.h"
 #include "app/JsonLine.h"
+#include "app/ReplayRecorder.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
 #include "engine/audio/AudioDevice.h"
@@ -71,6 +72,7 @@ struct WebGame {
     std::unique_ptr<TextKit> text;              ///< The font and the glyph atlas of every text.
     std::unique_ptr<RenderListBuilder> drawing; ///< The scene as a render list.
     RenderList list;                            ///< This frame's drawing: the scene, the joysticks, the adverts.
+    std::unique_ptr<ReplayRecorder> recorder;   ///< The visit as a replay (window.orcade.replay()).
     std::unique_ptr<AppSession> session;        ///< The runtime, its first scene and its adverts.
     Runtime* rt = nullptr;                      ///< The session's runtime.
     int frame = 0;                              ///< Frames run so far.
@@ -78,6 +80,7 @@ struct WebGame {
     double lastTick = 0.0;                      ///< Milliseconds (performance clock) of the last frame.
     bool suspended = false;                     ///< Hidden: time and sound stand still.
     bool finishFrames = false;                  ///< Each frame waits for its drawing (measuring only).
+    double frameTime = 0.0;                     ///< This frame's real time, seconds.
     std::vector<double> workMs;                 ///< Time spent in each recent frame callback.
     std::vector<double> intervalMs;             ///< Time between recent frame callbacks.
 };
@@ -92,6 +95,7 @@ void startAdverts(WebGame& g) {
         return false;
     };
     HouseAdService* ads = g.session->startAdverts(false, canDraw);
+    g.recorder->start().ads = ads ? "player" : "none";
     if (!ads) return;
     speakAdvertLanguage(*ads, g.platform->language());
 }
@@ -128,11 +132,13 @@ void tick() {
     if (g.canvas->takeEscape() || cameBack) tapPauseButton(g);
     ++g.frame;
     g.router.beginFrame(*g.rt);
+    g.frameTime = real;
     // Fingers on a card belong to it: none of them may keep a joystick either.
     if (g.session->beginFrame(g.frame, [](const std::string& e) { std::cerr << "orcade: " << e << "\n"; }))
         g.router.cancelAll(*g.rt);
     g.rt->frame(real);
     g.session->endFrame(g.frame);
+    g.recorder->afterFrame(*g.rt);
     // Measured as the window's figures are: to the end of the frame's drawing. WebGL's finish
     // waits for nothing; reading a pixel back waits for the whole frame.
     if (g.finishFrames) {
@@ -183,10 +189,18 @@ int start() {
     cfg.seed = GameOptions().seed; // as the window plays it when no --seed is given
     cfg.screen = Vec2(g.canvas->view().width, g.canvas->view().height);
     cfg.prefs = g.prefs.get();
-    cfg.platform = g.platform.get();
     cfg.audio = g.audio.get();
+    ReplayStart replay;
+    replay.version = replayVersion();
+    replay.seed = cfg.seed;
+    replay.screen = cfg.screen;
+    replay.lang = g.platform->language();
+    for (const auto& [key, value] : g.prefs->all()) replay.prefs.emplace_back(key, value);
+    g.recorder = std::make_unique<ReplayRecorder>(std::move(replay));
+    cfg.platform = &g.recorder->clock(*g.platform);
     g.session = std::make_unique<AppSession>(cfg, InputScript{});
     g.rt = &g.session->runtime();
+    g.session->watchInput([](int frame) { game->recorder->beforeFrame(*game->rt, frame, game->frameTime); });
     g.rt->onLog = [](const std::string& l) { std::cout << l << std::endl; };
     g.canvas->attach(*g.rt, g.router);
     g.canvas->onVisibility = [](bool hidden) {
@@ -276,6 +290,14 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_advert() {
     Json j{{"kind", adKindName(card->kind)}, {"countdown", card->countdown}, {"closeVisible", card->closeVisible}};
     if (card->closeVisible) j["close"] = Json{{"x", close.x}, {"y", close.y}};
     hookText = j.dump();
+    return hookText.c_str();
+}
+
+/// The visit so far as a replay, for orcade-sim --replay.
+EMSCRIPTEN_KEEPALIVE const char* orcade_replay() {
+    using namespace orc;
+    if (!game || !game->rt || !game->recorder) return "";
+    hookText = game->recorder->text(*game->rt);
     return hookText.c_str();
 }
 
