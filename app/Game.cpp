@@ -190,6 +190,7 @@ void Game::startRecording(const std::string& prefsPath, const RuntimeConfig& cfg
     start.scene = o_.scene;
     start.screen = cfg.screen;
     start.lang = platform_->language();
+    start.canQuit = platform_->canQuit();
     start.autoplay = o_.autoplay;
     for (const auto& [key, value] : prefs_->all()) start.prefs.emplace_back(key, value);
     recorder_ = std::make_unique<ReplayRecorder>(std::move(start));

@@ -40,6 +40,7 @@ std::string replayHeader(const ReplayStart& s) {
     out << "screen " << exactFloat(s.screen.x) << " " << exactFloat(s.screen.y) << "\n";
     out << "lang " << s.lang << "\n";
     out << "ads " << s.ads << "\n";
+    if (!s.canQuit) out << "quit no\n";
     if (!s.autoplay.empty()) out << "autoplay " << s.autoplay << "\n";
     for (const auto& [key, value] : s.prefs) {
         // Keys and texts as JSON strings: they may hold spaces or anything else.
@@ -91,6 +92,9 @@ std::optional<std::string> readOption(const std::string& line, ReplayStart& s) {
     } else if (word == "ads") {
         if (rest != "self" && rest != "player" && rest != "none") return "ads player, self or none";
         s.ads = rest;
+    } else if (word == "quit") {
+        if (rest != "yes" && rest != "no") return "quit yes or quit no";
+        s.canQuit = rest == "yes";
     } else if (word == "autoplay") {
         s.autoplay = rest;
     } else if (word == "pref") {
@@ -109,7 +113,7 @@ std::optional<std::string> readOption(const std::string& line, ReplayStart& s) {
         else
             return bad;
     } else {
-        return "a start-up option (seed, scene, screen, lang, ads, autoplay, pref)";
+        return "a start-up option (seed, scene, screen, lang, ads, quit, autoplay, pref)";
     }
     return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A replay: a run kept as text, so that orcade-sim plays it again to the same end. The first line
 // names the format and the game's version; then the start-up options, one a line ("seed 7",
-// "scene start", "screen 540 960", "lang ru", "ads player", "autoplay skilled",
+// "scene start", "screen 540 960", "lang ru", "ads player", "quit no",
+// "autoplay skilled",
 // "pref {"key":"coins","int":20}"); then the run frame by frame in the input script's syntax, each frame with its
 // real time ("12 dt 0.016667") and the commands of a window's input ("12 press 0.5 0.75").
 // Lines starting with "#" are notes: the recorder ends with the result lines and the final dump
@@ -33,6 +34,7 @@ struct ReplayStart {
     /// own: nobody was there to) or "none" (the run had none).
     std::string ads = "player";
     std::string autoplay;                                 ///< The bot's skill when a bot played; empty: a player.
+    bool canQuit = true;                                  ///< The game could end itself (not in a page).
     std::vector<std::pair<std::string, PrefValue>> prefs; ///< The store's values at the start.
 };
 

@@ -60,6 +60,7 @@ private:
         std::string localDateTime() const override;
         bool openUrl(const std::string& url) override { return real->openUrl(url); }
         void quit() override { real->quit(); }
+        bool canQuit() const override { return real->canQuit(); }
     };
     void pointerCommands(const Input& now, const Vec2& screen);
     void keyCommands(const Input& now);

@@ -145,6 +145,7 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     HeadlessPlatform platform;
     platform.lang = o.lang;
     platform.now = o.now;
+    if (replay) platform.quits = replay->start.canQuit;
     platform.onUrl = [&](const std::string& url) { line("url", url); };
     platform.onQuit = [&] { line("quit", true); };
 

@@ -195,6 +195,7 @@ int start() {
     replay.seed = cfg.seed;
     replay.screen = cfg.screen;
     replay.lang = g.platform->language();
+    replay.canQuit = g.platform->canQuit();
     for (const auto& [key, value] : g.prefs->all()) replay.prefs.emplace_back(key, value);
     g.recorder = std::make_unique<ReplayRecorder>(std::move(replay));
     cfg.platform = &g.recorder->clock(*g.platform);

@@ -128,6 +128,7 @@ TEST(Replay, StartUpOptionsReadBackAsWritten) {
     s.lang = "ru";
     s.ads = "self";
     s.autoplay = "novice";
+    s.canQuit = false;
     s.prefs = {{"coins", int32_t{-5}}, {"vol", 0.1f}, {"odd key", std::string("a \"b\"\\n")}, {"tiny", 1e-38f}};
     Replay r;
     ASSERT_FALSE(parseReplay(replayHeader(s) + "1 dt 0.25\n3 press 0.5 0.5\n", replayVersion(), r));
@@ -137,6 +138,7 @@ TEST(Replay, StartUpOptionsReadBackAsWritten) {
     EXPECT_EQ(r.start.lang, s.lang);
     EXPECT_EQ(r.start.ads, s.ads);
     EXPECT_EQ(r.start.autoplay, s.autoplay);
+    EXPECT_EQ(r.start.canQuit, s.canQuit);
     EXPECT_EQ(r.start.prefs, s.prefs);
     EXPECT_EQ(r.frames, 3);
     EXPECT_EQ(r.frameTimes.at(1), 0.25);
