@@ -14,6 +14,7 @@
 #include "game/common/TapPicking.h"
 #include "game/common/TimeText.h"
 #include "game/level/Control.h"
+#include "game/level/LevelStars.h"
 #include "game/player_data/CoinBalance.h"
 #include "game/player_data/PrefKeys.h"
 
@@ -65,6 +66,10 @@ void GameMenu::declare(TypeBuilder<GameMenu>& b) {
         .field("timer", &GameMenu::timer)
         .field("timer2", &GameMenu::timer2)
         .field("load", &GameMenu::load)
+        .field("ParTime", &GameMenu::ParTime)
+        .field("CoinTarget", &GameMenu::CoinTarget)
+        .field("StarCoins", &GameMenu::StarCoins)
+        .field("stars", &GameMenu::stars)
         .message("Finish", &GameMenu::Finish);
 }
 
@@ -255,6 +260,7 @@ void GameMenu::finish(int32_t life) {
             const int32_t stored = keys::Level.get(prefs);
             // Only numbered scenes are campaign levels; a bonus level leaves the progress alone.
             if (const auto n = levelNumber(rt.sceneName()); n && stored < *n) keys::Level.set(prefs, *n);
+            if (life == 1) awardStars();
         }
         setText(rt.find("t_coins2"), std::to_string(coins));
     } else {
@@ -264,6 +270,20 @@ void GameMenu::finish(int32_t life) {
 
     if (Object* cp = CameraPoint.get())
         if (Component* schedule = findComponentOfType(cp, "GameLogic")) schedule->setEnabled(false);
+}
+
+void GameMenu::awardStars() {
+    Runtime& rt = runtime();
+    PrefStore& prefs = rt.prefs();
+    const std::string& scene = rt.sceneName();
+    stars = starsEarned(TIME, coins, ParTime, CoinTarget);
+    const int32_t before = bestStars(prefs, scene);
+    const int32_t best = recordStars(prefs, scene, stars);
+    // Stars won for the first time leave their coins on the level's icon, to be taken there.
+    if (best > before && StarCoins > 0) addStarReward(prefs, scene, (best - before) * StarCoins);
+    const int32_t L = keys::Lang.get(prefs);
+    setText(rt.find("t_stars"), starsText(stars));
+    setText(rt.find("t_stars_best"), (L == 1 ? "Лучший результат: " : "Best: ") + starsText(best));
 }
 
 void GameMenu::signalAdvert() {

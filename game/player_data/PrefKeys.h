@@ -76,9 +76,11 @@ inline constexpr IntKey Shield{"shield", "permanent shield upgrade level; 0 none
 inline constexpr TextKey Gifta{"Gifta", "day stamp (01..31) of the last daily gift"};
 inline constexpr TextKey Rewarda{"Rewarda", "day stamp (01..31) of the last rewarded-video bonus"};
 
-/// The fixed keys. Two further families are keyed by object names at run time: the level of
-/// each shop item (the item object's name, an int) and each bonus level bought (its icon's
-/// name, which is the scene name, an int 0/1).
+/// The fixed keys. Further families are keyed by names at run time: the level of each shop item
+/// (the item object's name, an int), each bonus level bought (its icon's name, which is the
+/// scene name, an int 0/1), a level's best stars ("stars" + scene name, an int 0..3) and the
+/// coins its new stars left on its grid icon ("starcoins" + scene name, an int); the last two
+/// are written and read in game/level/LevelStars.
 inline constexpr std::array<PrefKey, 13> All = {
     Coins.entry(),  Level.entry(), Lang.entry(),  Sounds.entry(), Jr.entry(),    Timer.entry(),   Bonus.entry(),
     Review.entry(), Speed.entry(), Lucky.entry(), Shield.entry(), Gifta.entry(), Rewarda.entry(),
