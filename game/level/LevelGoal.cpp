@@ -7,6 +7,7 @@
 #include "engine/render/Renderers.h"
 #include "game/common/Placement.h"
 #include "game/common/Pop.h"
+#include "game/common/TimeText.h"
 #include "game/level/GameLogic.h"
 #include "game/level/GameMenu.h"
 #include "game/player_data/PrefKeys.h"
@@ -22,6 +23,15 @@ const char* russianKeys(int32_t n) {
     if (units == 1 && tens != 11) return "ключ";
     if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return "ключа";
     return "ключей";
+}
+
+/// The Russian word for "coins" that goes with the number n (1 монета, 3 монеты, 10 монет).
+const char* russianCoins(int32_t n) {
+    const int32_t units = std::abs(n) % 10;
+    const int32_t tens = std::abs(n) % 100;
+    if (units == 1 && tens != 11) return "монета";
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return "монеты";
+    return "монет";
 }
 
 void setChildText(Object& card, const char* child, const std::string& text) {
@@ -54,6 +64,20 @@ std::string LevelGoal::goal(int32_t keysNeed, bool survival, int32_t lang) {
     return "Collect " + std::to_string(n) + (n == 1 ? " key" : " keys");
 }
 
+std::string LevelGoal::starGoals(float parTime, int32_t coinTarget, int32_t lang) {
+    const bool ru = lang == 1;
+    std::string out;
+    if (parTime > 0.0f) out += "\u2605 " + timeText(parTime) + (ru ? " или быстрее" : " or faster");
+    if (coinTarget > 0) {
+        if (!out.empty()) out += "   ";
+        out += "\u2605 " + std::to_string(coinTarget) + " " +
+               (ru                ? russianCoins(coinTarget)
+                : coinTarget == 1 ? "coin"
+                                  : "coins");
+    }
+    return out;
+}
+
 void LevelGoal::start() {
     Runtime& rt = runtime();
     GameMenu* hub = GameMenu::of(rt);
@@ -61,6 +85,7 @@ void LevelGoal::start() {
     const int32_t lang = keys::Lang.get(rt.prefs());
     setChildText(*object(), "goal_title", title(rt.sceneName(), survival, lang));
     setChildText(*object(), "goal_text", goal(hub ? hub->KeysNeed : 0, survival, lang));
+    setChildText(*object(), "goal_stars", survival || !hub ? "" : starGoals(hub->ParTime, hub->CoinTarget, lang));
     if (TextMesh* hint = hintText()) hintAlpha = hint->color.a;
     showHint(true);
 }

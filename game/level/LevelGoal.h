@@ -10,10 +10,10 @@ namespace orc {
 class TextMesh;
 
 /// On the goal card. Before the first frame it writes its child "goal_title" (the level's
-/// number, or the kind of level) and its child "goal_text" (the keys to collect, or the survival
-/// goal) in the stored language; its hint "goal_hint" shows from the moment a touch starts the
-/// level; once the clock runs it fades out over `fade` seconds and moves out of view, and a pause
-/// sends it out of view at once.
+/// number, or the kind of level), its child "goal_text" (the keys to collect, or the survival
+/// goal) and its child "goal_stars" (what earns the other two stars) in the stored language;
+/// its hint "goal_hint" shows from the moment a touch starts the level; once the clock runs it
+/// fades out over `fade` seconds and moves out of view, and a pause sends it out of view at once.
 class LevelGoal : public Behaviour {
 public:
     float fade = 0.4f;      ///< Seconds the card takes to fade once play has started.
@@ -28,12 +28,10 @@ public:
     static std::string title(const std::string& scene, bool survival, int32_t lang);
     /// The goal: "Collect 10 keys", or the survival goal (`lang` 1: in Russian).
     static std::string goal(int32_t keysNeed, bool survival, int32_t lang);
-
-private:
-    /// The text of the child "goal_hint", or null.
-    TextMesh* hintText() const;
-    /// Shows the hint once a touch starts the level, and hides it before.
-    void showHint(bool beforeFirstFrame);
+    /// number, or the kind of level), its child "goal_text" (the keys to collect, or the survival
+    /// goal) and its child "goal_stars" (what earns the other two stars) in the stored language;
+    /// its hint "goal_hint" shows from the moment a touch starts the level; once the clock runs it
+    /// fades out over `fade` seconds and moves out of view, and a pause sends it out of view at once.
 };
 
 } // namespace orc

@@ -388,6 +388,7 @@ def main(argv):
     ap.add_argument("--levels", nargs="+", default=LEVELS)
     ap.add_argument("--no-shop", action="store_true", help="leave out the novice with the whole shop")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "balance.md"))
+    ap.add_argument("--runs", help="also write every run's result to this JSON file (for tuning)")
     a = ap.parse_args(argv)
     png = os.path.splitext(a.out)[0] + ".png"
     items, _, _ = menu_shop()
@@ -408,6 +409,9 @@ def main(argv):
             for fut in still_jobs:
                 level, seed, t = fut.result()
                 still_runs.setdefault(level, []).append(t)
+    if a.runs:
+        with open(a.runs, "w", encoding="utf-8") as f:
+            json.dump({"%s %s" % key: rs for key, rs in runs.items()}, f)
     stats = {key: summarise(rs, star_goals(key[0])) for key, rs in runs.items()}
     still = {lv: statistics.median(ts) for lv, ts in still_runs.items()}
     for level in a.levels:

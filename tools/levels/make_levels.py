@@ -12,6 +12,7 @@ change to level 1's shared parts reaches every level on the next run. See README
 file for the table's keys.
 """
 import json
+import re
 import math
 import os
 import random
@@ -34,7 +35,9 @@ TOWER_PREFABS = {
 
 # Top-level objects of level 1 that every level makes for itself.
 OWN_NAMES = {"Ground", "Outskirts", "Fences", "Walls", "Obstacles", "Decor", "Minefield",
-             "CoinsGenerator", "KeyGenerator", "BonusGeneration", "KeyGenerators"}
+             "CoinsGenerator", "KeyGenerator", "BonusGeneration", "KeyGenerators", "CalmStart"}
+# Nothing harmful lies this near the hero's start: towers, laid mines, the exit gate.
+SPAWN_CLEAR = 4.0
 OWN_PREFABS = set(TOWER_PREFABS.values()) | {"CoinsGenerator", "KeyGenerator", "BonusGeneration"}
 
 FENCE_THICKNESS = 0.6
@@ -400,6 +403,10 @@ def schedule_entries(level):
             pairs.append([idx, round(g)])
         sched = pairs
     out = []
+    calm = calm_start(level)
+    if calm:
+        # The first activation goes to an object that wakes nothing: the level starts calm.
+        out.append(round(n + calm / 100.0, 2))
     for k, (idx, wait) in enumerate(sched):
         if not (0 <= idx < n):
             raise TableError("level %s: schedule entry %d names tower %r; the level has %d" % (level["name"], k, idx, n))
@@ -411,6 +418,20 @@ def schedule_entries(level):
     if not out:
         raise TableError("level %s: an empty schedule" % level["name"])
     return out
+
+
+def calm_start(level):
+    """Whole seconds the level stays calm after the first activation time ("schedule": {"calm": s})."""
+    sched = level.get("schedule")
+    calm = sched.get("calm", 0) if isinstance(sched, dict) else 0
+    if not (0 <= calm < 100) or calm != round(calm):
+        raise TableError("level %s: calm %r: whole seconds 0..99" % (level["name"], calm))
+    return round(calm)
+
+
+def calm_object(level):
+    return {"name": "CalmStart", "id": "calm",
+            "comment": "The schedule's first target: it wakes nothing, so the first tower rises %d s later." % calm_start(level)}
 
 
 def spawner_entries(defaults, level, w, d):
@@ -494,9 +515,11 @@ def check_layout(level, towers, solids, hero):
     name = level["name"]
     hero_box = (hero[0] - 0.3, hero[1] - 0.3, hero[0] + 0.3, hero[1] + 0.3)
     boxes = [(("tower %d" % i), footprint(t)) for i, t in enumerate(towers)]
+    start = (hero[0], hero[1], hero[0], hero[1])
     for i, (label, b) in enumerate(boxes):
-        if gap(b, hero_box) < 3:
-            raise TableError("level %s: %s stands %.1f from the hero's start; keep 3 or more" % (name, label, gap(b, hero_box)))
+        if gap(b, start) < SPAWN_CLEAR:
+            raise TableError("level %s: %s stands %.1f from the hero's start; keep %g or more" % (
+                name, label, gap(b, start), SPAWN_CLEAR))
         for label2, b2 in boxes[i + 1:]:
             if gap(b, b2) < 1:
                 raise TableError("level %s: %s and %s stand too close (leave 1 unit)" % (name, label, label2))
@@ -506,6 +529,16 @@ def check_layout(level, towers, solids, hero):
     for what, s in solids:
         if gap(s, hero_box) < 0.2:
             raise TableError("level %s: the hero starts inside %s" % (name, what))
+
+
+def check_spawn_clear(level, hero, spots):
+    """Laid mines and the exit gate's spots keep their distance from the hero's start."""
+    for what, places in (("a laid mine", level.get("mines", [])), ("a gate spot", [sp[:2] for sp in spots])):
+        for x, z in places:
+            dist = math.hypot(x - hero[0], z - hero[1])
+            if dist < SPAWN_CLEAR:
+                raise TableError("level %s: %s at %.1f from the hero's start; keep %g or more" % (
+                    level["name"], what, dist, SPAWN_CLEAR))
 
 
 def gate_spots(level, w, d, hero, blocked):
@@ -564,6 +597,36 @@ def patch_gate(obj, spots):
     patch_component(obj, "ExitRndPosition", {"maxPoint": len(points)})
 
 
+# ---------------------------------------------------------------- stars
+
+STAR_FIELDS = (("par", "ParTime"), ("coins", "CoinTarget"), ("reward", "StarCoins"))
+
+
+def star_settings(level):
+    """The hub's star settings of a level entry: par time, coin target, coins a new star leaves
+    on the level's icon (all 0 where the entry has no "stars": no such stars)."""
+    stars = level.get("stars", {})
+    unknown = set(stars) - {k for k, _ in STAR_FIELDS}
+    if unknown:
+        raise TableError("level %s: unknown stars setting %s" % (level.get("name", "1"), ", ".join(sorted(unknown))))
+    return {field: num(stars.get(key, 0)) for key, field in STAR_FIELDS}
+
+
+GAME_MENU_LINE = re.compile(r'\{"type": "GameMenu"[^{}]*\}')
+
+
+def first_level_text(text, table):
+    """Level 1's scene text with its hub's star settings set from the table's "first_level"."""
+    first = table.get("first_level", {})
+    want = star_settings({"name": "1", "stars": first.get("stars", {})})
+    found = GAME_MENU_LINE.findall(text)
+    if len(found) != 1:
+        raise TableError("data/scenes/1.json: expected one GameMenu component written on one line")
+    menu = json.loads(found[0])
+    menu.update(want)
+    return text.replace(found[0], json.dumps(menu, ensure_ascii=False))
+
+
 # ---------------------------------------------------------------- putting a level together
 
 def build_level(base, table, level):
@@ -584,6 +647,7 @@ def build_level(base, table, level):
     delays = schedule_entries(level)
     keys_need = level.get("keys", defaults.get("keys", 10))
     survival = bool(level.get("survival", False))
+    stars = star_settings(level)
 
     objects_own = make_walls(theme, level, w, d) + make_obstacles(level)
     solids = []
@@ -595,6 +659,7 @@ def build_level(base, table, level):
     solids = [sv for sv in solids if not sv[0].startswith("Fences")]
     check_layout(level, towers, solids, hero)
     spots = gate_spots(level, w, d, hero, [b for _, b in solids] + [footprint(t) for t in towers])
+    check_spawn_clear(level, hero, spots)
 
     shared = []
     found = set()
@@ -616,7 +681,8 @@ def build_level(base, table, level):
             obj["children"] = [hud_without(ch, level["hud_hide"]) for ch in obj.get("children", [])]
         if name == "CameraPoint":
             found.add("GameLogic")
-            patch_component(obj, "GameLogic", {"Tower": [{"ref": t["id"]} for t in towers], "TowerDelay": delays})
+            targets = [{"ref": t["id"]} for t in towers] + ([{"ref": "calm"}] if calm_start(level) else [])
+            patch_component(obj, "GameLogic", {"Tower": targets, "TowerDelay": delays})
         for o in walk(obj):
             if find_component(o, "Camera"):
                 found.add("Camera")
@@ -625,8 +691,9 @@ def build_level(base, table, level):
             menu = find_component(o, "GameMenu")
             if menu:
                 found.add("GameMenu")
-                want = {"KeysNeed": keys_need, "Survival": survival}
+                want = dict({"KeysNeed": keys_need, "Survival": survival}, **stars)
                 have = {"KeysNeed": menu.get("KeysNeed", 0) or 10, "Survival": menu.get("Survival", False)}
+                have.update({k: menu.get(k, 0) for k in stars})
                 if have != want:
                     patch_component(o, "GameMenu", want)
         shared.append(obj)
@@ -639,6 +706,8 @@ def build_level(base, table, level):
 
     objects = make_ground(theme, w, d) + shared
     objects += towers
+    if calm_start(level):
+        objects.append(calm_object(level))
     objects += spawner_entries(defaults, level, w, d)
     objects += objects_own
     objects += make_decor(theme, level, w, d)
@@ -653,14 +722,30 @@ def main(argv):
     check = "--check" in argv
     names = [a for a in argv if not a.startswith("--")]
     table = read_json(TABLE)
-    base = read_json(os.path.join(DATA, "scenes", "1.json"))
+    first = os.path.join(DATA, "scenes", "1.json")
+    stale = []
+    # Level 1 is made by hand; only its star settings come from the table.
+    if not names or "1" in names:
+        old = open(first, encoding="utf-8").read()
+        try:
+            text = first_level_text(old, table)
+        except TableError as e:
+            print("make_levels: %s" % e, file=sys.stderr)
+            return 1
+        if text != old:
+            if check:
+                stale.append(first)
+            else:
+                with open(first, "w", encoding="utf-8") as f:
+                    f.write(text)
+                print("wrote " + os.path.relpath(first, ROOT))
+    base = read_json(first)
     levels = table["levels"]
-    known = [lv["name"] for lv in levels]
+    known = [lv["name"] for lv in levels] + ["1"]
     for n in names:
         if n not in known:
             print("make_levels: no level %r in %s" % (n, TABLE), file=sys.stderr)
             return 2
-    stale = []
     for level in levels:
         if names and level["name"] not in names:
             continue

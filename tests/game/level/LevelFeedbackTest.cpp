@@ -48,6 +48,26 @@ TEST(LevelGoal, NamesTheLevelAndItsGoalInBothLanguages) {
     }
 }
 
+TEST(LevelGoal, SaysWhatEarnsTheOtherTwoStars) {
+    struct Case {
+        float par;
+        int32_t coins, lang;
+        const char* text;
+    };
+    const Case cases[] = {
+        {45.0f, 15, 0, "★ 0:45 or faster   ★ 15 coins"},
+        {65.9f, 1, 0, "★ 1:05 or faster   ★ 1 coin"},
+        {45.0f, 21, 1, "★ 0:45 или быстрее   ★ 21 монета"},
+        {45.0f, 3, 1, "★ 0:45 или быстрее   ★ 3 монеты"},
+        {45.0f, 12, 1, "★ 0:45 или быстрее   ★ 12 монет"},
+        {0.0f, 15, 0, "★ 15 coins"},
+        {45.0f, 0, 0, "★ 0:45 or faster"},
+        {0.0f, 0, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelGoal::starGoals(c.par, c.coins, c.lang), c.text) << c.par << " " << c.coins << " " << c.lang;
+}
+
 /// A shipped level, run from its first frame.
 struct ShippedLevel {
     std::unique_ptr<PrefStore> prefs = makeMemoryPrefStore();
@@ -89,6 +109,8 @@ TEST(LevelFeedback, TheGoalCardWaitsForTheFirstTouchThenGoes) {
         const bool survival = l.hub().Survival;
         EXPECT_EQ(l.text("goal_title"), LevelGoal::title(scene, survival, 0));
         EXPECT_EQ(l.text("goal_text"), LevelGoal::goal(l.hub().KeysNeed, survival, 0));
+        EXPECT_EQ(l.text("goal_stars"), survival ? "" : LevelGoal::starGoals(l.hub().ParTime, l.hub().CoinTarget, 0));
+        if (!survival) EXPECT_NE(l.text("goal_stars"), "") << "every level sets its par time and coin target";
         Object* card = l.rt->find("goal");
         l.frames(240);
         EXPECT_FLOAT_EQ(card->transform().localPosition().y, 0.78f) << "no touch, no start";
