@@ -616,12 +616,13 @@ GAME_MENU_LINE = re.compile(r'\{"type": "GameMenu"[^{}]*\}')
 
 
 def first_level_text(text, table):
-    """Level 1's scene text with its hub's star settings set from the table's "first_level"."""
+    """The HUD prefab's text with its hub's star settings set from the table's "first_level":
+    level 1 takes the prefab as it is, every written level sets its own."""
     first = table.get("first_level", {})
     want = star_settings({"name": "1", "stars": first.get("stars", {})})
     found = GAME_MENU_LINE.findall(text)
     if len(found) != 1:
-        raise TableError("data/scenes/1.json: expected one GameMenu component written on one line")
+        raise TableError("data/prefabs/LevelHud.json: expected one GameMenu component written on one line")
     menu = json.loads(found[0])
     menu.update(want)
     return text.replace(found[0], json.dumps(menu, ensure_ascii=False))
@@ -723,10 +724,11 @@ def main(argv):
     names = [a for a in argv if not a.startswith("--")]
     table = read_json(TABLE)
     first = os.path.join(DATA, "scenes", "1.json")
+    hud = os.path.join(DATA, "prefabs", "LevelHud.json")
     stale = []
-    # Level 1 is made by hand; only its star settings come from the table.
+    # Level 1 is made by hand; only its star settings come from the table, through the HUD prefab.
     if not names or "1" in names:
-        old = open(first, encoding="utf-8").read()
+        old = open(hud, encoding="utf-8").read()
         try:
             text = first_level_text(old, table)
         except TableError as e:
@@ -734,11 +736,11 @@ def main(argv):
             return 1
         if text != old:
             if check:
-                stale.append(first)
+                stale.append(hud)
             else:
-                with open(first, "w", encoding="utf-8") as f:
+                with open(hud, "w", encoding="utf-8") as f:
                     f.write(text)
-                print("wrote " + os.path.relpath(first, ROOT))
+                print("wrote " + os.path.relpath(hud, ROOT))
     base = read_json(first)
     levels = table["levels"]
     known = [lv["name"] for lv in levels] + ["1"]

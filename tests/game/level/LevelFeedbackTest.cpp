@@ -110,7 +110,9 @@ TEST(LevelFeedback, TheGoalCardWaitsForTheFirstTouchThenGoes) {
         EXPECT_EQ(l.text("goal_title"), LevelGoal::title(scene, survival, 0));
         EXPECT_EQ(l.text("goal_text"), LevelGoal::goal(l.hub().KeysNeed, survival, 0));
         EXPECT_EQ(l.text("goal_stars"), survival ? "" : LevelGoal::starGoals(l.hub().ParTime, l.hub().CoinTarget, 0));
-        if (!survival) EXPECT_NE(l.text("goal_stars"), "") << "every level sets its par time and coin target";
+        if (!survival) {
+            EXPECT_NE(l.text("goal_stars"), "") << "every level sets its par time and coin target";
+        }
         Object* card = l.rt->find("goal");
         l.frames(240);
         EXPECT_FLOAT_EQ(card->transform().localPosition().y, 0.78f) << "no touch, no start";
