@@ -73,10 +73,12 @@ serve-web: web
 test-web: web
 	$(NODE) --test tests/web/*.test.mjs
 
-# clang-tidy with the checks of .clang-tidy over every source of ours; any finding fails.
+# clang-tidy with the checks of .clang-tidy over every source of ours, in batches of eight
+# sources (tools/lint/lint.py); prints only findings, and any finding fails. LINT_JOBS: jobs
+# (default: the cores this runs on, at most 4).
 lint: setup
 	cmake --preset lint >/dev/null
-	run-clang-tidy -p build/lint -j $${LINT_JOBS:-2} -quiet '^$(CURDIR)/(app|engine|game|tests|bench|tools)/'
+	python3 tools/lint/lint.py build/lint $${LINT_JOBS:+--jobs $$LINT_JOBS}
 
 clean:
 	rm -rf build

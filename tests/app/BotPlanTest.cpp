@@ -287,7 +287,7 @@ class Goal : public ::testing::TestWithParam<GoalCase> {};
 
 TEST_P(Goal, TakesWhatIsWorthTheWalk) {
     const GoalCase& c = GetParam();
-    Level level;
+    autoplay::Level level;
     std::vector<Footprint> solids = c.solids;
     for (const Footprint& f : {box({0, 6.2f}, {12.8f, 0.4f}), box({0, -6.2f}, {12.8f, 0.4f}),
                                box({6.2f, 0}, {0.4f, 12.8f}), box({-6.2f, 0}, {0.4f, 12.8f})})
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Goal, WithNothingToTakeItWandersOverTheOpenFloor) {
-    Level level;
+    autoplay::Level level;
     level.grid = NavGrid({box({0, 6.2f}, {12.8f, 0.4f})}, {-6.5f, -6.5f}, {6.5f, 6.5f}, 0.25f, 0.3f, 0.45f);
     level.floorMin = {-6, -6};
     level.floorMax = {6, 6};

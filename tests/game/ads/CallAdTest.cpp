@@ -8,7 +8,7 @@
 namespace orc::test {
 namespace {
 
-const std::map<std::string, std::string> kScenes = {{"start", "ads_start"}, {"other", "ads_other"}};
+const std::map<std::string, std::string> kCallAdScenes = {{"start", "ads_start"}, {"other", "ads_other"}};
 
 void expectAt(const Vec3& actual, const Vec3& expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
@@ -37,7 +37,7 @@ TEST(CallAd, AnswersPositionSignalsInTheSameFrame) {
         {"request off by x", true, {0.01f, 1, 0}, {}, {0.01f, 1, 0}},
     };
     for (const auto& c : cases) {
-        AdWorld w(kScenes, "start");
+        AdWorld w(kCallAdScenes, "start");
         w.frame();
         if (c.loaded) w.untilLoaded();
         const size_t before = w.shown.size();
@@ -49,7 +49,7 @@ TEST(CallAd, AnswersPositionSignalsInTheSameFrame) {
 }
 
 TEST(CallAd, ARequestWithNothingLoadedIsUsedUpAndTheNextOneIsLoadedFresh) {
-    AdWorld w(kScenes, "start");
+    AdWorld w(kCallAdScenes, "start");
     w.frame();
     w.place("CallAd1", {0, 1, 0});
     w.frame();
@@ -66,7 +66,7 @@ TEST(CallAd, ARequestWithNothingLoadedIsUsedUpAndTheNextOneIsLoadedFresh) {
 }
 
 TEST(CallAd, RewardMovesToTheRewardPositionWhereOnlyAFullRequestIsRecognised) {
-    AdWorld w(kScenes, "start");
+    AdWorld w(kCallAdScenes, "start");
     w.frame();
     w.untilLoaded();
     w.place("CallAd1", {0, 3, 0});
@@ -95,7 +95,7 @@ TEST(CallAd, RewardMovesToTheRewardPositionWhereOnlyAFullRequestIsRecognised) {
 }
 
 TEST(CallAd, OnCallAdItRemovesItselfOnCallAd1ItSurvivesSceneLoads) {
-    AdWorld w(kScenes, "start");
+    AdWorld w(kCallAdScenes, "start");
     w.frame();
     EXPECT_EQ(w.find("CallAd"), nullptr);
     ASSERT_NE(w.find("CallAd1"), nullptr);
@@ -107,7 +107,7 @@ TEST(CallAd, OnCallAdItRemovesItselfOnCallAd1ItSurvivesSceneLoads) {
 }
 
 TEST(CallAd, KeepsServingAfterASceneLoad) {
-    AdWorld w(kScenes, "start");
+    AdWorld w(kCallAdScenes, "start");
     w.frame();
     w.rt->loadScene("other");
     w.untilLoaded();
@@ -117,7 +117,7 @@ TEST(CallAd, KeepsServingAfterASceneLoad) {
 }
 
 TEST(CallAd, WithoutAServiceSignalsAreStillUsedUp) {
-    AdWorld w(kScenes, "start");
+    AdWorld w(kCallAdScenes, "start");
     w.rt->setAds(nullptr);
     w.frame();
     w.untilLoaded();
@@ -207,7 +207,7 @@ TEST(CallAd, StartsInOrderAndSubscribesOnceMorePerRewardedRequest) {
 }
 
 TEST(CallAd, BothRequestsInOneFrameLeaveOnlyTheLastWritten) {
-    AdWorld w(kScenes, "start");
+    AdWorld w(kCallAdScenes, "start");
     w.frame();
     w.untilLoaded();
     w.place("CallAd1", {0, 1, 0});

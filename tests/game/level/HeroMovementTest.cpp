@@ -20,8 +20,8 @@ struct StoreHolder {
 };
 
 /// The movement fixture with a stored speed upgrade and joystick side, stepped 0.02 s a frame.
-struct Level : StoreHolder, test::Level {
-    explicit Level(int32_t speedLevel = 0, int32_t jr = 0)
+struct MoveLevel : StoreHolder, test::Level {
+    explicit MoveLevel(int32_t speedLevel = 0, int32_t jr = 0)
         : StoreHolder(speedLevel, jr), test::Level({{"move", "move_level"}}, "move", prefs.get()) {}
     void steps(int n, double dt = 0.02) { frames(n, dt); }
     Object* hero() { return rt->find("Hero"); }
@@ -36,14 +36,14 @@ TEST(HeroMovement, SpeedUpgradeRaisesTheSceneSpeedOnce) {
         float speed;
     };
     for (Case c : {Case{0, 4.0f}, Case{1, 4.28f}, Case{10, 6.8f}}) {
-        Level l(c.level);
+        MoveLevel l(c.level);
         l.steps(3);
         EXPECT_NEAR(l.control()->speed, c.speed, 1e-4) << "level " << c.level;
     }
 }
 
 TEST(HeroMovement, WalksAtFullSpeedWhateverTheDeflectionAndStopsAtOnce) {
-    Level l;
+    MoveLevel l;
     l.steps(1);
     l.joy()->push({0.2f, 0.0f}); // a small push still walks at full speed
     l.steps(2);                  // the joystick's messages arrive; walking starts
@@ -62,7 +62,7 @@ TEST(HeroMovement, WalksAtFullSpeedWhateverTheDeflectionAndStopsAtOnce) {
 }
 
 TEST(HeroMovement, StandsOnTheGroundPlaneWhateverPushedHimUp) {
-    Level l;
+    MoveLevel l;
     l.steps(1);
     l.hero()->transform().setPosition({1, 3, 2});
     l.steps(1);
@@ -70,7 +70,7 @@ TEST(HeroMovement, StandsOnTheGroundPlaneWhateverPushedHimUp) {
 }
 
 TEST(HeroMovement, JoystickMessagesWaitForStartUp) {
-    Level l;
+    MoveLevel l;
     // Before its start-up step the hero ignores the joystick.
     l.rt->send(l.hero(), "On_JoystickMoveStart");
     EXPECT_FALSE(l.control()->moved);
@@ -85,7 +85,7 @@ TEST(HeroMovement, StoredSideChoosesTheJoystick) {
         const char* side;
     };
     for (Case c : {Case{0, "left"}, Case{1, "right"}, Case{7, "right"}, Case{-1, "right"}}) {
-        Level l(0, c.jr);
+        MoveLevel l(0, c.jr);
         l.steps(1);
         Object* joy = l.rt->find("joy");
         ASSERT_NE(joy, nullptr) << "jr " << c.jr;
@@ -97,7 +97,7 @@ TEST(HeroMovement, StoredSideChoosesTheJoystick) {
 }
 
 TEST(HeroMovement, CameraCarrierEasesAndNeverOvershoots) {
-    Level l;
+    MoveLevel l;
     l.steps(1, 0.1); // factor 0.2: a fifth of the way
     EXPECT_NEAR(l.rt->find("CameraPoint")->transform().position().z, -8.0f, 1e-3);
     // Real frames are capped at 1/3 s; a faster clock makes a half-second frame: factor 1,

@@ -12,7 +12,7 @@ namespace {
 using test::Level;
 using test::SceneFile;
 
-const std::pair<std::string, std::string> kSurvival{"\"Survival\": false", "\"Survival\": true"};
+const std::pair<std::string, std::string> kSurvivalOn{"\"Survival\": false", "\"Survival\": true"};
 
 /// How a run ends in the fixture, and how long the result takes to come.
 struct Ending {
@@ -32,7 +32,8 @@ const Ending kEndings[] = {
 
 struct EndedRun : Level {
     explicit EndedRun(const Ending& e)
-        : Level({e.survival ? SceneFile{"5", "level_campaign", {kSurvival}} : SceneFile{"5", "level_campaign"}}, "5") {
+        : Level({e.survival ? SceneFile{"5", "level_campaign", {kSurvivalOn}} : SceneFile{"5", "level_campaign"}},
+                "5") {
         frames(1);
     }
     GameMenu& hub() const { return *GameMenu::of(*rt); }
