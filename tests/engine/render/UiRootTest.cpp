@@ -11,7 +11,7 @@
 namespace orc::test {
 namespace {
 
-const Vec2 kView{540.0f, 960.0f};
+const Vec2 kUiView{540.0f, 960.0f};
 
 struct UiScene {
     World w;
@@ -19,14 +19,14 @@ struct UiScene {
     RenderListBuilder builder{w.data.str(), text};
     RenderList list;
     UiScene() {
-        w.rt->setScreen(kView);
+        w.rt->setScreen(kUiView);
         w.loadFixture("ui_over_world");
         w.frames(1);
     }
-    void build() { builder.build(*w.rt, kView, list); }
+    void build() { builder.build(*w.rt, kUiView, list); }
     /// The name of what a tap at the screen point of `name`'s centre reaches; empty for nothing.
     std::string tapReaches(const std::string& name) {
-        const auto pixel = mainCamera(*w.rt)->worldToScreen(w.find(name)->transform().position(), kView);
+        const auto pixel = mainCamera(*w.rt)->worldToScreen(w.find(name)->transform().position(), kUiView);
         EXPECT_TRUE(pixel.has_value());
         const auto hit = pickAt(*w.rt, *pixel, 100.0f);
         return hit ? hit->collider->object()->name.str() : std::string();
