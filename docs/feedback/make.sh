@@ -58,6 +58,8 @@ for lang in en ru; do
       '"Im DIE" in logs and y("Defeat") == 0 and named("b_pause")[0]["position"][1] == 999'
     shot shop-unaffordable-$lang-$size.png NewMenu 55 shop.txt menu_$lang $size "the shop with a price above the balance" \
       'y("MenuStage") == 40 and any(t.isdigit() and int(t) > prefs["coins"] for t in texts("buyS"))'
+    shot edge-warning-$lang-$size.png 4 800 edge.txt level_$lang $size "an arrow for a shot from off screen" \
+      'any(o["name"] == "EdgeArrow" and "Main Camera/" in o["path"] and o["localPosition"][1] < 100 for o in objects)'
     shot level-grid-$lang-$size.png NewMenu 40 grid.txt menu_$lang $size "the level grid" 'y("MenuStage") == 20 and has("22")'
   done
 done

@@ -81,6 +81,7 @@ void EdgeWarnings::declare(TypeBuilder<EdgeWarnings>& b) {
     b.field("arrow", &EdgeWarnings::arrow)
         .field("distance", &EdgeWarnings::distance)
         .field("inset", &EdgeWarnings::inset)
+        .field("topInset", &EdgeWarnings::topInset)
         .field("most", &EdgeWarnings::most)
         .field("towerColor", &EdgeWarnings::towerColor)
         .field("shotColor", &EdgeWarnings::shotColor)
@@ -174,7 +175,8 @@ EdgeWarnings::Spot EdgeWarnings::spotOf(const Camera& cam, const Vec3& world) co
     Vec2 way = s.ahead ? Vec2(s.ndc.x * halfW, s.ndc.y * halfH) : Vec2(s.local.x, s.local.y);
     if (glm::length(way) < 1e-5f) way = Vec2(0.0f, -1.0f); // straight behind: the bottom edge
     const float reachX = std::max(halfW - inset, 0.01f);
-    const float reachY = std::max(halfH - inset, 0.01f);
+    // The top of the screen holds the HUD's counters and the pause button: arrows stay below.
+    const float reachY = std::max(halfH - (way.y > 0.0f ? topInset : inset), 0.01f);
     const float scale = std::min(std::abs(way.x) > 1e-6f ? reachX / std::abs(way.x) : 1e9f,
                                  std::abs(way.y) > 1e-6f ? reachY / std::abs(way.y) : 1e9f);
     return {way * scale, glm::degrees(std::atan2(way.y, way.x))};

@@ -17,6 +17,7 @@ public:
     ObjectRef arrow;                                ///< The arrow template; its look points along +x.
     float distance = 3.05f;                         ///< How far in front of the camera the arrows stand.
     float inset = 0.1f;                             ///< Gap between an arrow's centre and the screen's edge.
+    float topInset = 0.7f;                          ///< The same at the top edge, below the HUD's row.
     int32_t most = 4;                               ///< Arrows at once at most.
     Color towerColor{1.0f, 0.62f, 0.15f, 0.95f};    ///< A tower that rose out of view.
     Color shotColor{0.95f, 0.2f, 0.15f, 0.95f};     ///< A shot or shell on its way.
