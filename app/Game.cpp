@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ScreenPoint.h"
 #include "engine/platform/sdl/DesktopPlatform.h"
+#include "engine/platform/sdl/SdlGamepads.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/AdCardLayer.h"
@@ -58,6 +59,7 @@ Game::Game(GameOptions options) : o_(std::move(options)) {
 Game::~Game() {
     // The world goes before the services it uses; GL objects before the context.
     session_.reset();
+    pads_.reset();
     offscreen_.reset();
     renderer_.reset();
     audio_.reset();
@@ -85,6 +87,8 @@ int Game::start() {
         say(error);
         return 1;
     }
+    // A scripted run plays its script alone: a pad on the desk takes no part in it.
+    if (!shot && o_.inputFile.empty()) pads_ = std::make_unique<SdlGamepads>();
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->init(error)) {
         say("the renderer cannot start: " + error);
@@ -144,6 +148,7 @@ int Game::start() {
         const ViewRect view = offscreen_ ? ViewRect{0, 0, o_.width, o_.height} : window_->view();
         drawing_->build(*rt_, Vec2(view.width, view.height), list_);
         addJoysticks(*rt_, list_);
+        pad_.draw(*rt_, list_);
         if (session_->ads()) addAdverts(*session_->ads(), *text_, list_);
         if (offscreen_) offscreen_->bind();
         renderer_->draw(list_, text_->atlas(), view, offscreen_ ? o_.width : window_->surfaceWidth(),
@@ -253,6 +258,7 @@ bool Game::step() {
         real = 0.0; // the time spent away is not game time
     }
     if (ev.escape) tapPauseButton();
+    if (pads_) pad_.apply(*rt_, router_, pads_->read(), [this] { tapPauseButton(); });
     // Back from an interruption: the pause panel, as the page shows it.
     interruption_.beginFrame(*rt_, router_);
 

@@ -6,6 +6,7 @@
 
 #include "app/AppSession.h"
 #include "app/GameOptions.h"
+#include "app/PadControl.h"
 #include "app/InterruptionPause.h"
 #include "engine/input/TouchRouter.h"
 #include "engine/render/RenderList.h"
@@ -22,6 +23,7 @@ class DesktopPlatform;
 class TextKit;
 class RenderListBuilder;
 class ReplayRecorder;
+class SdlGamepads;
 
 /// Everything `orcade` runs.
 class Game {
@@ -70,6 +72,8 @@ private:
     Runtime* rt_ = nullptr;                      ///< The session's runtime.
     TouchRouter router_;                         ///< Fingers, mouse and keys to pointer and joysticks.
     InterruptionPause interruption_;             ///< A pause due when the window comes back.
+    std::unique_ptr<SdlGamepads> pads_;          ///< Game controllers; none in scripted runs.
+    PadControl pad_;                             ///< What the pads do to the game.
     std::unique_ptr<ReplayRecorder> recorder_;   ///< The run as a replay, from the first frame.
     std::string lastRunPath_;                    ///< last-run.replay beside the store; empty: none.
     std::string recordedScene_;                  ///< The scene of the last frame recorded.
