@@ -43,8 +43,7 @@ Vec2 walkOf(const GamepadState& p) {
 bool walking(Runtime& rt) {
     if (rt.timeScale() <= 0.0f) return false; // paused: the pause panel's buttons are for the focus
     for (Joystick* j : rt.componentsOf<Joystick>())
-        if (j->enabled() && !j->removing() && !j->object()->removing() && j->object()->activeInHierarchy())
-            return true;
+        if (j->enabled() && !j->removing() && !j->object()->removing() && j->object()->activeInHierarchy()) return true;
     return false;
 }
 
@@ -91,7 +90,11 @@ void PadControl::move(Runtime& rt, const Vec2& way) {
     }
     // Screen y grows downwards; the arrows' forward is up.
     const Vec2 dir = glm::normalize(Vec2(way.x, -way.y));
+    // The nearest button within 45 degrees of the way comes first (the next row down from a
+    // wide button is its neighbour's, not the one straight under it further on); else the
+    // nearest to the way's line.
     Object* best = nullptr;
+    bool bestInCone = false;
     float bestScore = std::numeric_limits<float>::max();
     for (const auto& [o, p] : buttons) {
         if (o == from) continue;
@@ -100,9 +103,11 @@ void PadControl::move(Runtime& rt, const Vec2& way) {
         // With nothing in focus yet, the button nearest the middle comes first, whichever way.
         if (from && along <= 1.0f) continue;
         const float aside = std::abs(d.x * dir.y - d.y * dir.x);
-        const float score = from ? along + 2.0f * aside : glm::length(d);
-        if (score < bestScore) {
+        const bool inCone = !from || aside <= along;
+        const float score = !from ? glm::length(d) : inCone ? along + 0.5f * aside : along + 2.0f * aside;
+        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             bestScore = score;
+            bestInCone = inCone;
             best = o;
         }
     }
@@ -124,13 +129,11 @@ void PadControl::step(Runtime& rt, int by) {
     focus_ = buttons[static_cast<size_t>(((i + by) % n + n) % n)].first;
 }
 
-void PadControl::apply(Runtime& rt, TouchRouter& router, const GamepadState& pad,
-                       const std::function<void()>& pause) {
+void PadControl::apply(Runtime& rt, TouchRouter& router, const GamepadState& pad, const std::function<void()>& pause) {
     const GamepadState was = last_;
     last_ = pad;
     const Vec2 walk = walkOf(pad);
-    const bool active =
-        pad.connected && (walk != Vec2(0.0f) || pad.south || pad.start || pad.previous || pad.next);
+    const bool active = pad.connected && (walk != Vec2(0.0f) || pad.south || pad.start || pad.previous || pad.next);
     // The pad holds one key for the game while anything on it is held.
     if (active != keyHeld_) {
         router.key(rt, active);
@@ -183,8 +186,8 @@ void PadControl::draw(Runtime& rt, RenderList& list) {
     if (auto* c = o->get<Collider>(); c && c->enabled()) {
         const WorldBox& b = c->worldBox();
         for (int i = 0; i < 8; ++i) {
-            const Vec3 corner = b.center + b.axes * (b.half * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f,
-                                                                   i & 4 ? 1.0f : -1.0f));
+            const Vec3 corner =
+                b.center + b.axes * (b.half * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f));
             if (auto p = cam->worldToScreen(corner, view)) {
                 lo = glm::min(lo, *p);
                 hi = glm::max(hi, *p);
