@@ -7,8 +7,11 @@
 #include "game/common/Placement.h"
 #include "game/common/TapPicking.h"
 #include "game/common/TimeText.h"
+#include "game/level/LevelStars.h"
+#include "game/menus/CoinFlight.h"
 #include "game/menus/LevelGenerateNew.h"
 #include "game/menus/MenuTexts.h"
+#include "game/menus/StarBadge.h"
 #include "game/menus/StorePage.h"
 #include "game/player_data/CoinBalance.h"
 #include "game/player_data/PrefKeys.h"
@@ -119,7 +122,9 @@ void MainMenuScript::update() {
 
     if (runtime().input().pointerDown && ok2 != 1) Rays();
 
-    if (isLevelNumber(Name))
+    // Coins that new stars left on a level's icon: the first tap there takes them.
+    if (!Name.empty() && collectStarCoins()) {
+    } else if (isLevelNumber(Name))
         startLevel();
     else if (auto handler = buttonHandlers().find(Name); handler != buttonHandlers().end())
         handler->second(*this);
@@ -149,6 +154,32 @@ void MainMenuScript::Rays() {
 int32_t MainMenuScript::ParseM(float t) { return timeMinutes(t); }
 
 int32_t MainMenuScript::ParseS(float t) { return timeSeconds(t); }
+
+bool MainMenuScript::collectStarCoins() {
+    Runtime& rt = runtime();
+    Object* icon = NameGO.get();
+    if (!icon || !icon->get<StarBadge>()) return false;
+    const int32_t taken = takeStarReward(rt.prefs(), Name);
+    if (taken <= 0) return false;
+    playClick();
+    playSound(rt, sounds::GiftCoins);
+    showCoins(rt);
+    rt.send(icon, "Show");
+    // A few coins fly from the icon to the balance, one after another.
+    if (Object* coin = rt.find("FlyCoin")) {
+        const int32_t shown = std::min(taken, 6);
+        for (int32_t i = 0; i < shown; ++i) {
+            Object* copy = rt.instantiate(coin, icon->transform().position() + Vec3(0.0f, 0.0f, -0.2f),
+                                          coin->transform().rotation());
+            if (!copy) continue;
+            if (auto flight = copy->get<CoinFlight>()) {
+                flight->delay = 0.08f * static_cast<float>(i);
+                flight->setEnabled(true);
+            }
+        }
+    }
+    return true;
+}
 
 void MainMenuScript::startLevel() {
     ok = 1;

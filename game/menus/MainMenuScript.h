@@ -44,6 +44,8 @@ public:
 private:
     /// What each menu button does, by the button's name (level icons are told by their number).
     static const std::unordered_map<std::string, void (*)(MainMenuScript&)>& buttonHandlers();
+    /// Takes the coins new stars left on the tapped level icon, if any: true when it took some.
+    bool collectStarCoins();
     void startLevel();
     void startBonusLevel();
     void startSurvival();
