@@ -171,6 +171,63 @@ TEST(NewMenuScene, APlayerCanReachAndUseEveryButton) {
     EXPECT_EQ(prefs["coins"], 320);
 }
 
+TEST(NewMenuScene, LevelIconsShowTheirStarsAndTheFirstTapTakesTheCoinsTheyLeft) {
+    const std::string input = std::string(::testing::TempDir()) + "menu_stars.txt";
+    std::ofstream(input) << "10 tapobj Play\n20 tapobj b_company\n40 tapobj levels/3\n80 tapobj levels/3\n";
+    const auto lines = sim({"--scene",
+                            "start",
+                            "--frames",
+                            "150",
+                            "--input",
+                            input,
+                            "--pref-int",
+                            "level=5",
+                            "--pref-int",
+                            "stars3=2",
+                            "--pref-int",
+                            "starcoins3=12",
+                            "--pref-int",
+                            "stars1_mines=3",
+                            "--pref-int",
+                            "coins=5",
+                            "--dump-at",
+                            "30,60",
+                            "--only",
+                            "stars,reward,amount",
+                            "--dump-final",
+                            "--only",
+                            "stars,reward,amount"});
+    std::vector<std::string> scenes;
+    std::vector<json> dumps;
+    for (const json& l : lines) {
+        if (l.contains("scene")) scenes.push_back(l["scene"]);
+        if (l.contains("dump")) dumps.push_back(l["dump"]);
+    }
+    ASSERT_GE(dumps.size(), 2u);
+    auto look = [](const json& dump, const std::string& path) -> json {
+        for (const json& o : dump["objects"])
+            if (o["path"] == path) return o;
+        return nullptr;
+    };
+    auto text = [](const json& o) -> std::string {
+        for (const json& c : o["components"])
+            if (c["type"] == "TextMesh") return c["text"];
+        return "<none>";
+    };
+    const json& before = dumps[0];
+    EXPECT_EQ(text(look(before, "MenuStage/s2/levels/3/stars")), "★★☆");
+    EXPECT_EQ(text(look(before, "MenuStage/s2/levels/4/stars")), "") << "no stars yet";
+    EXPECT_EQ(text(look(before, "MenuStage/s3/1_mines/stars")), "★★★");
+    EXPECT_TRUE(look(before, "MenuStage/s2/levels/3/reward")["active"]);
+    EXPECT_EQ(text(look(before, "MenuStage/s2/levels/3/reward/amount")), "+12");
+    EXPECT_FALSE(look(before, "MenuStage/s2/levels/4/reward")["active"]);
+    const json& after = dumps[1];
+    EXPECT_FALSE(look(after, "MenuStage/s2/levels/3/reward")["active"]) << "taken by the first tap";
+    EXPECT_EQ(after["prefs"]["coins"], 17);
+    EXPECT_EQ(after["prefs"]["starcoins3"], 0);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"start", "NewMenu", "3"})) << "the second tap starts the level";
+}
+
 TEST(NewMenuScene, TheRewardedBonusAsksForAVideoAndExitQuitsAfterTheFade) {
     const std::string input = std::string(::testing::TempDir()) + "menu_reward.txt";
     // The video is ready a second after the menu opens and covers the screen for five more.
