@@ -45,6 +45,20 @@ EM_JS(void, resumeSoundOnGestures, (), {
     };
     ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(e) { document.addEventListener(e, resume, true); });
 });
+
+// A hidden page holds its sound context, not only the game's sources, so the phone's audio
+// can rest; it runs again when the page shows.
+EM_JS(void, holdSound, (int held), {
+    var contexts = (typeof AL !== "undefined" && AL.contexts) ? AL.contexts : {};
+    for (var id in contexts) {
+        var c = contexts[id];
+        if (!c || !c.audioCtx) continue;
+        if (held && c.audioCtx.state === "running") c.audioCtx.suspend();
+        if (!held && c.audioCtx.state === "suspended") c.audioCtx.resume();
+    }
+});
+
+EM_JS(void, logDebug, (const char* line), { console.debug(UTF8ToString(line)); });
 // clang-format on
 
 namespace orc {
@@ -52,6 +66,7 @@ namespace {
 
 constexpr const char* kDataDir = "/data";
 constexpr size_t kFrameSamples = 1200; ///< Frame times kept for the page's test hook.
+constexpr int kLoadSteps = 7;          ///< Start-up steps, a frame or more each (see loadStep).
 
 /// Tells the page why the game cannot start (the page shows it in place of the canvas).
 void showProblem(const std::string& text) {
@@ -83,6 +98,13 @@ struct WebGame {
     double frameTime = 0.0;                     ///< This frame's real time, seconds.
     std::vector<double> workMs;                 ///< Time spent in each recent frame callback.
     std::vector<double> intervalMs;             ///< Time between recent frame callbacks.
+    int loadStep = 0;                           ///< Start-up steps done (see loadStep()).
+    AlAudioDevice* sounds = nullptr;            ///< The device while its sounds are being made.
+    size_t glyphsDrawn = 0;                     ///< Common glyphs drawn into the atlas so far.
+    std::string firstScene;                     ///< The scene the game started with.
+    bool shown = false;                         ///< The page has been told the game shows.
+    bool failed = false;                        ///< The game cannot start; the page says why.
+    bool wasTurned = false;                     ///< The page's "turn your phone" card showed last frame.
 };
 
 WebGame* game = nullptr;
@@ -112,8 +134,16 @@ void keep(std::vector<double>& samples, double value) {
     samples.push_back(value);
 }
 
+bool loadStep(WebGame& g);
+
 void tick() {
     WebGame& g = *game;
+    if (g.failed) return;
+    if (!g.rt || g.loadStep < kLoadSteps) {
+        // The first frame's time starts when the game is ready, not when the page began.
+        if (loadStep(g)) g.lastTick = emscripten_get_now();
+        return;
+    }
     // Hidden: the visibility callback has held the sound; time stands still until the page shows.
     if (g.canvas->hidden()) return;
     const double start = emscripten_get_now();
@@ -122,6 +152,7 @@ void tick() {
     g.lastTick = start;
     if (g.suspended) {
         g.suspended = false;
+        holdSound(false);
         g.audio->setPaused(false);
         real = 0.0; // the time spent away is not game time
     }
@@ -129,7 +160,10 @@ void tick() {
     g.rt->setScreen(Vec2(g.canvas->view().width, g.canvas->view().height));
     // A player who left mid-level comes back to the pause panel, not to a running level.
     const bool cameBack = g.canvas->takeWentHidden();
-    if (g.canvas->takeEscape() || cameBack) tapPauseButton(g);
+    // A phone turned on its side gets the page's card over the game, which pauses under it.
+    const bool turnedNow = g.canvas->turned() && !g.wasTurned;
+    g.wasTurned = g.canvas->turned();
+    if (g.canvas->takeEscape() || cameBack || turnedNow) tapPauseButton(g);
     ++g.frame;
     g.router.beginFrame(*g.rt);
     g.frameTime = real;
@@ -139,6 +173,14 @@ void tick() {
     g.rt->frame(real);
     g.session->endFrame(g.frame);
     g.recorder->afterFrame(*g.rt);
+    // The loading screen goes once the first scene has handed over to the menu (or the first
+    // scene stays a while): the page never shows a half-made screen.
+    if (!g.shown && (g.rt->sceneName() != g.firstScene || g.frame > 30)) {
+        g.shown = true;
+        // clang-format off
+        EM_ASM({ if (window.orcadeStarted) window.orcadeStarted(); });
+        // clang-format on
+    }
     // Measured as the window's figures are: to the end of the frame's drawing. WebGL's finish
     // waits for nothing; reading a pixel back waits for the whole frame.
     if (g.finishFrames) {
@@ -148,84 +190,147 @@ void tick() {
     keep(g.workMs, emscripten_get_now() - start);
 }
 
-int start() {
-    static WebGame g;
-    game = &g;
-    std::string error;
-    g.canvas = WebCanvas::open(540.0f / 960.0f, error);
-    if (!g.canvas) {
-        showProblem(error);
-        return 1;
-    }
-    g.renderer = std::make_unique<GlRenderer>();
-    if (!g.renderer->init(error)) {
-        showProblem("the renderer cannot start: " + error);
-        return 1;
-    }
-    // The page makes its glyph atlas as texts need them: a file of them would cost a download.
-    g.text = std::make_unique<TextKit>(kDataDir, "");
-    if (!g.text->font()) std::cerr << "orcade: " << g.text->error() << ": texts are not drawn\n";
-    g.drawing = std::make_unique<RenderListBuilder>(kDataDir, *g.text);
-    std::string audioError;
-    g.audio = AlAudioDevice::open(audioError);
-    if (g.audio) {
-        resumeSoundOnGestures();
-    } else {
-        std::cerr << "orcade: " << audioError << ": the game plays silently\n";
-        g.audio = std::make_unique<NullAudioDevice>();
-    }
-    auto logLine = [](const std::string& l) { std::cerr << "orcade: " << l << "\n"; };
-    if (BrowserStorage::available()) {
-        g.storage = std::make_unique<BrowserStorage>();
-        g.prefs = openWebStoragePrefStore(*g.storage, "orcade", logLine);
-    } else {
-        logLine("prefs: this browser keeps no storage for the page; progress is not kept in this visit");
-        g.prefs = makeMemoryPrefStore();
-    }
-    g.platform = std::make_unique<WebPlatform>();
+/// The characters every language of the game writes with, drawn into the glyph atlas while the
+/// page loads so that the first menu frame does not stop to draw them.
+const std::u32string& commonGlyphs() {
+    static const std::u32string glyphs = [] {
+        std::u32string s;
+        for (char32_t c = 0x20; c < 0x7f; ++c) s += c;    // Latin letters, digits, signs
+        for (char32_t c = 0x410; c <= 0x44f; ++c) s += c; // Cyrillic А..я
+        s += U"\u0401\u0451";                             // Ё ё
+        return s;
+    }();
+    return glyphs;
+}
 
-    RuntimeConfig cfg;
-    cfg.dataDir = kDataDir;
-    cfg.seed = GameOptions().seed; // as the window plays it when no --seed is given
-    cfg.screen = Vec2(g.canvas->view().width, g.canvas->view().height);
-    cfg.prefs = g.prefs.get();
-    cfg.audio = g.audio.get();
-    ReplayStart replay;
-    replay.version = replayVersion();
-    replay.seed = cfg.seed;
-    replay.screen = cfg.screen;
-    replay.lang = g.platform->language();
-    replay.canQuit = g.platform->canQuit();
-    for (const auto& [key, value] : g.prefs->all()) replay.prefs.emplace_back(key, value);
-    g.recorder = std::make_unique<ReplayRecorder>(std::move(replay));
-    cfg.platform = &g.recorder->clock(*g.platform);
-    g.session = std::make_unique<AppSession>(cfg, InputScript{});
-    g.rt = &g.session->runtime();
-    g.session->watchInput([](int frame) { game->recorder->beforeFrame(*game->rt, frame, game->frameTime); });
-    g.rt->onLog = [](const std::string& l) { std::cout << l << std::endl; };
-    g.canvas->attach(*g.rt, g.router);
-    g.canvas->onVisibility = [](bool hidden) {
-        if (!hidden) return; // sound comes back with the first frame after, whose time is not counted
-        game->audio->setPaused(true);
-        game->suspended = true;
-    };
-    if (auto e = g.session->startFirstScene("start")) {
-        showProblem(*e);
-        return 3;
-    }
-    startAdverts(g);
-    g.rt->onRender = [] {
-        WebGame& g = *game;
-        const ViewRect view = g.canvas->view();
-        g.drawing->build(*g.rt, Vec2(view.width, view.height), g.list);
-        addJoysticks(*g.rt, g.list);
-        if (g.session->ads()) addAdverts(*g.session->ads(), *g.text, g.list);
-        g.renderer->draw(g.list, g.text->atlas(), view, g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
-    };
+/// The start-up, a short step a frame: the page keeps answering input and drawing its loading
+/// screen while the game gets ready. Each step does at most kStepMs of work where the work
+/// divides (sounds, glyphs); the rest are single calls. True once the game runs.
+constexpr double kStepMs = 8.0;
+
+void reportLoading(int step) {
     // clang-format off
-    EM_ASM({ if (window.orcadeStarted) window.orcadeStarted(); });
+    EM_ASM({ if (window.orcadeLoading) window.orcadeLoading($0); }, static_cast<double>(step) / kLoadSteps);
     // clang-format on
-    return 0;
+}
+
+bool loadStep(WebGame& g) {
+    std::string error;
+    const double begun = emscripten_get_now();
+    auto inBudget = [&] { return emscripten_get_now() - begun < kStepMs; };
+    switch (g.loadStep) {
+    case 0:
+        g.canvas = WebCanvas::open(540.0f / 960.0f, error);
+        if (!g.canvas) {
+            showProblem(error);
+            g.failed = true;
+            return false;
+        }
+        break;
+    case 1:
+        g.renderer = std::make_unique<GlRenderer>();
+        if (!g.renderer->init(error)) {
+            showProblem("the renderer cannot start: " + error);
+            g.failed = true;
+            return false;
+        }
+        // Bars beside the view take the scene's background: black ones look broken on a phone.
+        g.renderer->setBarsOfBackdrop(true);
+        break;
+    case 2:
+        // The page makes its glyph atlas as texts need them: a file of them would cost a download.
+        g.text = std::make_unique<TextKit>(kDataDir, "");
+        if (!g.text->font()) std::cerr << "orcade: " << g.text->error() << ": texts are not drawn\n";
+        g.drawing = std::make_unique<RenderListBuilder>(kDataDir, *g.text);
+        break;
+    case 3: {
+        std::string audioError;
+        auto al = AlAudioDevice::open(audioError, false);
+        if (al) {
+            g.sounds = al.get();
+            g.audio = std::move(al);
+            resumeSoundOnGestures();
+        } else {
+            std::cerr << "orcade: " << audioError << ": the game plays silently\n";
+            g.audio = std::make_unique<NullAudioDevice>();
+        }
+        break;
+    }
+    case 4:
+        // The made sounds, a few a frame.
+        while (g.sounds && inBudget())
+            if (!g.sounds->makeNextSound()) {
+                g.sounds = nullptr;
+                break;
+            }
+        if (g.sounds) return false;
+        break;
+    case 5:
+        if (GlyphAtlas* atlas = g.text->atlas()) {
+            const std::u32string& all = commonGlyphs();
+            while (g.glyphsDrawn < all.size() && inBudget()) atlas->add(all.substr(g.glyphsDrawn++, 1));
+            if (g.glyphsDrawn < all.size()) return false;
+        }
+        break;
+    case 6: {
+        auto logLine = [](const std::string& l) { std::cerr << "orcade: " << l << "\n"; };
+        if (BrowserStorage::available()) {
+            g.storage = std::make_unique<BrowserStorage>();
+            g.prefs = openWebStoragePrefStore(*g.storage, "orcade", logLine);
+        } else {
+            logLine("prefs: this browser keeps no storage for the page; progress is not kept in this visit");
+            g.prefs = makeMemoryPrefStore();
+        }
+        g.platform = std::make_unique<WebPlatform>();
+
+        RuntimeConfig cfg;
+        cfg.dataDir = kDataDir;
+        cfg.seed = GameOptions().seed; // as the window plays it when no --seed is given
+        cfg.screen = Vec2(g.canvas->view().width, g.canvas->view().height);
+        cfg.prefs = g.prefs.get();
+        cfg.audio = g.audio.get();
+        ReplayStart replay;
+        replay.version = replayVersion();
+        replay.seed = cfg.seed;
+        replay.screen = cfg.screen;
+        replay.lang = g.platform->language();
+        replay.canQuit = g.platform->canQuit();
+        for (const auto& [key, value] : g.prefs->all()) replay.prefs.emplace_back(key, value);
+        g.recorder = std::make_unique<ReplayRecorder>(std::move(replay));
+        cfg.platform = &g.recorder->clock(*g.platform);
+        g.session = std::make_unique<AppSession>(cfg, InputScript{});
+        g.rt = &g.session->runtime();
+        g.session->watchInput([](int frame) { game->recorder->beforeFrame(*game->rt, frame, game->frameTime); });
+        // The game's own log is for its developers: the console's debug level, out of a player's way.
+        g.rt->onLog = [](const std::string& l) { logDebug(l.c_str()); };
+        g.canvas->attach(*g.rt, g.router);
+        g.canvas->onVisibility = [](bool hidden) {
+            if (!hidden) return; // sound comes back with the first frame after, whose time is not counted
+            game->audio->setPaused(true);
+            holdSound(true);
+            game->suspended = true;
+        };
+        if (auto e = g.session->startFirstScene("start")) {
+            showProblem(*e);
+            g.failed = true;
+            return false;
+        }
+        g.firstScene = g.rt->sceneName();
+        startAdverts(g);
+        g.rt->onRender = [] {
+            WebGame& g = *game;
+            const ViewRect view = g.canvas->view();
+            g.drawing->build(*g.rt, Vec2(view.width, view.height), g.list);
+            addJoysticks(*g.rt, g.list);
+            if (g.session->ads()) addAdverts(*g.session->ads(), *g.text, g.list);
+            g.renderer->draw(g.list, g.text->atlas(), view, g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
+        };
+        break;
+    }
+    default: return true;
+    }
+    reportLoading(++g.loadStep);
+    return g.loadStep >= kLoadSteps;
 }
 
 /// The hook's texts live here until the next call.
@@ -311,7 +416,8 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_frame_times(int reset, int finish) {
     hookText = Json{{"frames", game->workMs.size()},
                     {"workMs", median(game->workMs)},
                     {"intervalMs", median(game->intervalMs)},
-                    {"pixelRatio", game->canvas ? game->canvas->pixelRatio() : 1.0}}
+                    {"pixelRatio", game->canvas ? game->canvas->pixelRatio() : 1.0},
+                    {"software", game->canvas && game->canvas->softwareDrawn()}}
                    .dump();
     if (reset) {
         game->workMs.clear();
@@ -324,8 +430,10 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_frame_times(int reset, int finish) {
 } // extern "C"
 
 int main() {
-    if (int status = orc::start()) return status;
-    // The browser's frame callback drives the game from here on; main never returns.
+    static orc::WebGame g;
+    orc::game = &g;
+    // The browser's frame callback drives the game from here on, its start-up included (a step
+    // a frame); main never returns.
     emscripten_set_main_loop(orc::tick, 0, 1);
     return 0;
 }

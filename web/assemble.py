@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Puts the browser build together: the compiled game from BUILD_DIR and the page, manifest and
-service worker from web/ go into OUT_DIR, with icons drawn here. Prints the size as served.
+"""Puts the browser build together: the compiled game from BUILD_DIR (under names made from
+its content, orcade.<hash>.js and so on) and the page, manifest and service worker from web/ go
+into OUT_DIR, with icons drawn here. Prints the size as served.
 
     python3 web/assemble.py BUILD_DIR OUT_DIR
 """
@@ -16,6 +17,7 @@ from pathlib import Path
 
 WEB = Path(__file__).resolve().parent
 GAME_FILES = ["orcade.js", "orcade.wasm", "orcade.data"]
+GAME_KINDS = {"orcade.js": "script", "orcade.wasm": "wasm", "orcade.data": "data"}
 PAGE_FILES = ["index.html", "manifest.webmanifest"]
 ICON_SIZES = [192, 512]
 
@@ -103,9 +105,20 @@ def main():
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
+    # The game's files are named by their content, so that a host can let browsers keep them
+    # for good: a new build has new names. The page is told the names and sizes.
+    game, served = {}, []
     for f in GAME_FILES:
-        shutil.copyfile(build / f, out / f)
-    for f in PAGE_FILES:
+        body = (build / f).read_bytes()
+        stem, ext = f.rsplit(".", 1)
+        name = f"{stem}.{hashlib.sha256(body).hexdigest()[:12]}.{ext}"
+        (out / name).write_bytes(body)
+        game[GAME_KINDS[f]] = {"name": f, "url": name, "size": len(body)}
+        served.append(name)
+    page = (WEB / "index.html").read_text()
+    page = page.replace("@GAME@", json.dumps(game)).replace("@SCRIPT@", game["script"]["url"])
+    (out / "index.html").write_text(page)
+    for f in PAGE_FILES[1:]:
         shutil.copyfile(WEB / f, out / f)
     icons = []
     for size in ICON_SIZES:
@@ -113,7 +126,7 @@ def main():
         write_png(out / name, size, draw_icon(size))
         icons.append(name)
 
-    cached = ["./"] + PAGE_FILES + GAME_FILES + icons
+    cached = ["./"] + PAGE_FILES + served + icons
     version = hashlib.sha256()
     for f in cached[1:]:
         version.update((out / f).read_bytes())
@@ -123,7 +136,7 @@ def main():
 
     # What a phone downloads to play: the page, the script, the program and the data, compressed
     # as the serving tools here send them.
-    played = ["index.html"] + GAME_FILES
+    played = ["index.html"] + served
     raw = sum((out / f).stat().st_size for f in played)
     packed = sum(len(gzip.compress((out / f).read_bytes(), 6)) for f in played)
     print(f"web: {out}: page + js + wasm + data {raw / 1e6:.2f} MB, {packed / 1e6:.2f} MB gzip-compressed as served")

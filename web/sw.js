@@ -1,6 +1,9 @@
 // The offline copy of the game: every file of the build is cached at install, and every request
-// of this site is answered from that cache first. A new build has a new cache name, so a visit
-// after a deployment installs the new files and drops the old ones.
+// of this site is answered from that cache first. The page registers this only once the game has
+// arrived, so the install takes the files from the browser's HTTP cache (the game's files are
+// named by their content and may be kept; the rest are validated) instead of downloading them
+// again. A new build has a new cache name, so a visit after a deployment installs the new files
+// and drops the old ones.
 'use strict';
 const CACHE = 'orcade-@VERSION@';
 const FILES = @FILES@;

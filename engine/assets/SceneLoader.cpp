@@ -380,12 +380,15 @@ BuiltScene buildText(Runtime& rt, const std::string& dataDir, const std::string&
 }
 
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    // Read whole in one go: copying through a string stream a character at a time costs a
+    // phone's browser tens of milliseconds for the menu's scene.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
 }
 
 } // namespace

@@ -77,7 +77,11 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   const consoleLines = [];
-  page.on('console', (m) => consoleLines.push(m.text()));
+  const consoleTypes = new Map();
+  page.on('console', (m) => {
+    consoleLines.push(m.text());
+    consoleTypes.set(m.type(), (consoleTypes.get(m.type()) || 0) + 1);
+  });
   const cdp = await context.newCDPSession(page);
 
   const dump = (name) => page.evaluate((n) => window.orcade.dump(n), name);
@@ -121,9 +125,23 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
       counts.set(k, (counts.get(k) || 0) + 1);
     }
     return { width: img.width, height: img.height, distinct: counts.size, commonest: Math.max(...counts.values()) / (d.length / 4) };
-  }, png.toString('base64'));
+  }, png.toString('base64')).then((look) => ({ ...look, png }));
+  /// The colour of a screenshot's pixel in the middle of row `y`.
+  const barColour = (png, y) => page.evaluate(async ([b64, row]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const [r, gr, b] = g.getImageData(Math.floor(img.width / 2), row, 1, 1).data;
+    return { r, g: gr, b };
+  }, [png.toString('base64'), y]);
 
   let coinsAfterGift;
+  const firstVisit = {};
   await t.test('the menu appears and is not blank; an unreadable stored value is set aside', async () => {
     // The site's storage holds a value the game cannot read, and one of someone else's.
     await page.goto(site.url + 'manifest.webmanifest');
@@ -132,8 +150,10 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
       localStorage.setItem('orcade.pref.sounds', 'i:1');
       localStorage.setItem('another game', 'kept');
     });
+    const sentBefore = site.bytesSent;
     await page.goto(site.url);
     await until('the menu loads', () => scene(), (s) => s === 'NewMenu');
+    firstVisit.sentBefore = sentBefore;
     await restingPoint('Play');
     const stored = await page.evaluate(() => ({ ...localStorage }));
     assert.equal(stored['orcade.unreadable.coins'], 'i:lots');
@@ -143,15 +163,30 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     assert.equal(consoleLines.filter((l) => l.includes('cannot be read')).length, 1, consoleLines.join('\n'));
     const look = await colours(await shoot('web-menu.png'));
     assert.deepEqual([look.width, look.height], [PHONE.width, PHONE.height]);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none',
+                 'the loading screen has gone');
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '', 'no status text');
     assert.ok(look.distinct > 40 && look.commonest < 0.8, `a menu of ${look.distinct} colours, ${look.commonest} of one`);
-    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, window.orcade.frameTimes().pixelRatio]);
-    assert.deepEqual(canvas, [720, 2], 'a 3x screen is drawn at the capped 2x');
-    // Turned on its side and back: the canvas follows at the same pixel ratio.
+    // A 3x screen is drawn at the capped 2x; where the browser draws WebGL on the CPU (as this
+    // headless Chromium does) at 1x, so that the page keeps answering between frames.
+    const drawn = await page.evaluate(() => [document.getElementById('canvas').width, window.orcade.frameTimes()]);
+    const ratio = drawn[1].software ? 1 : 2;
+    assert.deepEqual([drawn[0], drawn[1].pixelRatio], [PHONE.width * ratio, ratio]);
+    // The bars above and below the view show the scene's background, not black.
+    const bar = await barColour(look.png, 4);
+    assert.ok(bar.r + bar.g + bar.b > 40, `the bar above the view is ${JSON.stringify(bar)}`);
+    // Turned on its side and back: the canvas follows at the same pixel ratio, and the page asks
+    // for the phone to be turned upright.
     const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const card = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    assert.equal(await card(), 'none');
     await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
-    await until('the canvas follows the turn', canvasSize, (s) => s[0] === 1480 && s[1] === 720);
+    await until('the canvas follows the turn', canvasSize, (s) => s[0] === PHONE.height * ratio && s[1] === PHONE.width * ratio);
+    assert.equal(await card(), 'flex', 'the turn card shows');
+    await shoot('web-turned.png');
     await page.setViewportSize(PHONE);
-    await until('the canvas turns back', canvasSize, (s) => s[0] === 720 && s[1] === 1480);
+    await until('the canvas turns back', canvasSize, (s) => s[0] === PHONE.width * ratio && s[1] === PHONE.height * ratio);
+    assert.equal(await card(), 'none');
   });
 
   await t.test('after the first load the game is kept for offline play; the site stops', async () => {
@@ -159,6 +194,10 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
       const reg = await navigator.serviceWorker.ready;
       return !!(reg.active && navigator.serviceWorker.controller);
     }));
+    // The offline copy is made from what the page fetched: the game comes down once.
+    const moved = site.bytesSent - firstVisit.sentBefore;
+    console.log(`web first visit: ${(moved / 1e6).toFixed(3)} MB sent by the server, the offline copy included`);
+    assert.ok(moved <= 1.1e6, `a first visit moved ${moved} bytes`);
     await site.close();
     const gone = await page.evaluate(() => fetch('/no-such-file', { cache: 'no-store' }).then(() => 'answered', () => 'gone'));
     assert.equal(gone, 'gone', 'the server is stopped');
@@ -228,7 +267,8 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     assert.ok(distance > 1, `the hero walked ${distance} from ${start} to ${walked}`);
 
     const frames = await page.evaluate(() => window.orcade.frameTimes(true, false));
-    console.log(`web frame time in headless Chromium (level 1 walking, 720x1480 drawn): median ${frames.workMs.toFixed(2)} ms ` +
+    const size = await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
+    console.log(`web frame time in headless Chromium (level 1 walking, ${size} drawn): median ${frames.workMs.toFixed(2)} ms ` +
                 `to the end of drawing, ${frames.intervalMs.toFixed(2)} ms between frames, over ${frames.frames} frames`);
 
     // A keyboard walks him too (a browser on a desktop).
@@ -259,12 +299,24 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+    const sound = () => page.evaluate(() => Object.values(window.AL.contexts).filter(Boolean).map((c) => c.audioCtx.state));
+    assert.deepEqual(await sound(), ['running']);
     await setHidden(true);
     const away = (await dump('__none__')).time;
     await sleep(700);
     assert.ok((await dump('__none__')).time - away < 0.05, 'no game time passes while hidden');
+    assert.deepEqual(await sound(), ['suspended'], 'the sound context rests while hidden');
     await setHidden(false);
     await until('the game is paused on return', async () => (await dump('__none__')).timeScale, (s) => s === 0);
+    await until('the sound runs again', sound, (s) => s.length === 1 && s[0] === 'running');
+  });
+
+  await t.test('a phone turned on its side pauses the level under the turn card', async () => {
+    await tap('b_play');
+    await until('the game runs again', async () => (await dump('__none__')).timeScale, (s) => s === 1);
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await until('the game pauses when turned', async () => (await dump('__none__')).timeScale, (s) => s === 0);
+    await page.setViewportSize(PHONE);
   });
 
   await t.test('with the site gone, a reload starts the game with the gift\'s coins', async () => {
@@ -275,4 +327,7 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
 
   if (process.env.ORCADE_WEB_CONSOLE) console.log(consoleLines.join('\n'));
   assert.deepEqual(problems, [], 'no script errors on the page');
+  // The game's own log lines go to the console's debug level, out of a player's way.
+  assert.ok(consoleTypes.get('debug') > 0, 'the game logs at the debug level');
+  assert.equal(consoleTypes.get('log') || 0, 0, consoleLines.join('\n'));
 });

@@ -14,7 +14,7 @@ namespace {
 constexpr int kVoices = 24; ///< Enough for a busy level's shots and booms at once.
 }
 
-std::unique_ptr<AlAudioDevice> AlAudioDevice::open(std::string& error) {
+std::unique_ptr<AlAudioDevice> AlAudioDevice::open(std::string& error, bool makeSounds) {
     // The sound libraries print their own lines while probing for a device; the game says what
     // matters in one line of its own, so their chatter is kept off the terminal.
     std::fflush(stderr);
@@ -39,13 +39,8 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::open(std::string& error) {
     std::unique_ptr<AlAudioDevice> a(new AlAudioDevice());
     a->device_ = dev;
     a->context_ = ctx;
-    for (const std::string& name : synthClipNames()) {
-        const std::vector<int16_t> pcm = synthesizeClip(name);
-        ALuint buf = 0;
-        alGenBuffers(1, &buf);
-        alBufferData(buf, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSynthRate);
-        a->buffers_[name] = buf;
-    }
+    if (makeSounds)
+        while (a->makeNextSound()) {}
     for (int i = 0; i < kVoices; ++i) {
         Voice v;
         alGenSources(1, &v.source);
@@ -57,6 +52,23 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::open(std::string& error) {
         return nullptr;
     }
     return a;
+}
+
+bool AlAudioDevice::makeNextSound() {
+    const std::vector<std::string>& names = synthClipNames();
+    while (made_ < names.size() && buffers_.count(names[made_])) ++made_;
+    if (made_ >= names.size()) return false;
+    makeSound(names[made_++]);
+    return true;
+}
+
+ALuint AlAudioDevice::makeSound(const std::string& name) {
+    const std::vector<int16_t> pcm = synthesizeClip(name);
+    ALuint buf = 0;
+    alGenBuffers(1, &buf);
+    alBufferData(buf, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSynthRate);
+    buffers_[name] = buf;
+    return buf;
 }
 
 AlAudioDevice::~AlAudioDevice() {
@@ -79,7 +91,13 @@ const AlAudioDevice::Voice* AlAudioDevice::voiceOf(uint32_t handle) const {
 
 uint32_t AlAudioDevice::play(const std::string& clip, float volume, bool loop) {
     auto b = buffers_.find(clip);
-    if (b == buffers_.end()) return 0;
+    if (b == buffers_.end()) {
+        // A sound of the book not made yet (they are being made a few at a time) is made now.
+        const std::vector<std::string>& names = synthClipNames();
+        if (std::find(names.begin(), names.end(), clip) == names.end()) return 0;
+        makeSound(clip);
+        b = buffers_.find(clip);
+    }
     Voice* chosen = nullptr;
     for (Voice& v : voices_) {
         ALint state = 0;

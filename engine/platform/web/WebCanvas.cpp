@@ -15,6 +15,19 @@ namespace orc {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// The renderer behind the current WebGL context is drawn on the CPU (SwiftShader, llvmpipe).
+// clang-format off
+EM_JS(int, webglIsSoftware, (), {
+    var gl = typeof GLctx !== "undefined" ? GLctx : null;
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+});
+
+// The page shows its card asking for the phone to be turned upright.
+EM_JS(int, pageAsksToTurn, (), { return (window.orcadeTurned && window.orcadeTurned()) ? 1 : 0; });
+// clang-format on
 constexpr int64_t kMouseFinger = -1000; ///< The mouse's main button acts as this finger.
 
 bool isStickKey(const std::string& code) {
@@ -142,6 +155,7 @@ std::unique_ptr<WebCanvas> WebCanvas::open(float aspect, std::string& error) {
         return nullptr;
     }
     emscripten_webgl_make_context_current(c->context_);
+    c->software_ = webglIsSoftware() != 0;
     c->updateSize();
 
     void* self = c.get();
@@ -178,7 +192,7 @@ void WebCanvas::updateSize() {
     emscripten_get_element_css_size(kCanvas, &w, &h);
     cssW_ = std::max(w, 1.0);
     cssH_ = std::max(h, 1.0);
-    ratio_ = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    ratio_ = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, software_ ? kMaxSoftwarePixelRatio : kMaxPixelRatio);
     const int sw = std::max(1, static_cast<int>(std::lround(cssW_ * ratio_)));
     const int sh = std::max(1, static_cast<int>(std::lround(cssH_ * ratio_)));
     if (sw != surfaceW_ || sh != surfaceH_) {
@@ -221,6 +235,7 @@ Vec2 WebCanvas::keyStick() const {
 
 void WebCanvas::beginFrame() {
     updateSize();
+    turned_ = pageAsksToTurn() != 0;
     if (router_) router_->setKeyStick(keyStick());
 }
 

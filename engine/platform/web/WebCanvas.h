@@ -22,6 +22,9 @@ public:
     /// Drawn pixels per CSS pixel at most: a phone's 3x screen is drawn at 2x, which looks the
     /// same at arm's length and costs half the pixels.
     static constexpr double kMaxPixelRatio = 2.0;
+    /// The same where the browser draws WebGL on the CPU (no usable GPU): every drawn pixel is
+    /// paid on the processor, and the page must still answer a finger between frames.
+    static constexpr double kMaxSoftwarePixelRatio = 1.0;
 
     /// Makes the context and starts listening; null with one line in `error` without WebGL 2.
     /// `aspect` is the view's width over height, kept whatever the page's shape.
@@ -40,6 +43,11 @@ public:
     int surfaceHeight() const { return surfaceH_; }
     /// Drawn pixels per CSS pixel now.
     double pixelRatio() const { return ratio_; }
+    /// True when the browser draws the canvas with a software renderer.
+    bool softwareDrawn() const { return software_; }
+    /// True while the page asks the player to turn the phone upright (the page's card covers
+    /// the canvas).
+    bool turned() const { return turned_; }
     /// A point of the view (drawn pixels, y from the top) in CSS pixels of the page.
     Vec2 viewToPage(const Vec2& p) const;
     /// True while the page is hidden (another tab or app in front): the game should stand still.
@@ -72,6 +80,8 @@ private:
     bool hidden_ = false;
     bool wentHidden_ = false;
     bool escape_ = false;
+    bool software_ = false; ///< WebGL is drawn on the CPU.
+    bool turned_ = false;   ///< The page shows its "turn your phone" card.
 };
 
 } // namespace orc

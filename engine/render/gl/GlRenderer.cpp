@@ -298,11 +298,12 @@ void GlRenderer::draw(const RenderList& list, GlyphAtlas* atlas, const ViewRect&
                      list.textVertices.data(), GL_STREAM_DRAW);
     }
     glDisable(GL_SCISSOR_TEST);
-    // The bars beside a letterboxed view are black; a view that fills the surface needs no
-    // extra clear (a software renderer feels every full-screen pass).
+    // The bars beside a letterboxed view are black (or the scene's background); a view that
+    // fills the surface needs no extra clear (a software renderer feels every full-screen pass).
     if (view.x > 0 || view.y > 0 || view.width < surfaceWidth || view.height < surfaceHeight) {
         glViewport(0, 0, surfaceWidth, surfaceHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        const Color bars = barsOfBackdrop_ && list.passCount > 0 ? list.passes[0].clearColor : Color(0.0f);
+        glClearColor(bars.r, bars.g, bars.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 

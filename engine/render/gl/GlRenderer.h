@@ -41,10 +41,13 @@ public:
 
     /// Makes shaders and buffers; false with one line in `error` when GL is not usable.
     bool init(std::string& error);
-    /// Draws `list` into `view` of a `surface` big drawable (the rest is cleared black).
-    /// `atlas` holds the glyphs of its texts (null: no texts); glyphs added since the last
-    /// frame are uploaded first.
+    /// Draws `list` into `view` of a `surface` big drawable (the rest is cleared black, or to
+    /// the first camera's background with `setBarsOfBackdrop(true)`). `atlas` holds the glyphs
+    /// of its texts (null: no texts); glyphs added since the last frame are uploaded first.
     void draw(const RenderList& list, GlyphAtlas* atlas, const ViewRect& view, int surfaceWidth, int surfaceHeight);
+    /// The bars beside a letterboxed view take the scene's background colour instead of black
+    /// (a phone's page, where black bars look like a fault).
+    void setBarsOfBackdrop(bool on) { barsOfBackdrop_ = on; }
     /// What the last `draw` drew.
     const RenderStats& stats() const { return stats_; }
 
@@ -91,6 +94,7 @@ private:
     std::vector<MeshDraw> run_;               ///< See-through meshes waiting to share a call.
     std::vector<const SpriteDraw*> sprites_;  ///< Pictures waiting to share a call.
     RenderStats stats_;
+    bool barsOfBackdrop_ = false; ///< Bars in the first camera's background colour.
 };
 
 } // namespace orc
