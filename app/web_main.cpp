@@ -59,6 +59,25 @@ EM_JS(void, holdSound, (int held), {
 });
 
 EM_JS(void, logDebug, (const char* line), { console.debug(UTF8ToString(line)); });
+
+// The frame loop: a frame at each of the browser's frame callbacks. Where WebGL is drawn on the
+// CPU, the page's next picture waits on the main thread for that drawing; so there each frame
+// is drawn just after the browser's callback instead, and the drawing runs while the page is
+// idle until the next one (a frame later on screen, but no long stall at every frame).
+EM_JS(void, startFrames, (), {
+    var step = function() {
+        _orcade_frame();
+        next();
+    };
+    var next = function() {
+        requestAnimationFrame(function() {
+            if (Module.orcadeDrawAfterFrame) setTimeout(step, 0); else step();
+        });
+    };
+    next();
+});
+
+EM_JS(void, drawAfterFrames, (), { Module.orcadeDrawAfterFrame = true; });
 // clang-format on
 
 namespace orc {
@@ -234,6 +253,7 @@ bool loadStep(WebGame& g) {
             g.failed = true;
             return false;
         }
+        if (g.canvas->softwareDrawn()) drawAfterFrames();
         // Bars beside the view take the scene's background: black ones look broken on a phone.
         g.renderer->setBarsOfBackdrop(true);
         break;
@@ -427,13 +447,16 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_frame_times(int reset, int finish) {
     return hookText.c_str();
 }
 
+/// One frame of the page (see startFrames).
+EMSCRIPTEN_KEEPALIVE void orcade_frame() { orc::tick(); }
+
 } // extern "C"
 
 int main() {
     static orc::WebGame g;
     orc::game = &g;
-    // The browser's frame callback drives the game from here on, its start-up included (a step
-    // a frame); main never returns.
-    emscripten_set_main_loop(orc::tick, 0, 1);
+    // The browser's frame callbacks drive the game from here on, its start-up included (a step
+    // a frame); the runtime stays after main returns.
+    startFrames();
     return 0;
 }

@@ -116,7 +116,7 @@ def main():
         game[GAME_KINDS[f]] = {"name": f, "url": name, "size": len(body)}
         served.append(name)
     page = (WEB / "index.html").read_text()
-    page = page.replace("@GAME@", json.dumps(game)).replace("@SCRIPT@", game["script"]["url"])
+    page = page.replace("@GAME@", json.dumps(game))
     (out / "index.html").write_text(page)
     for f in PAGE_FILES[1:]:
         shutil.copyfile(WEB / f, out / f)
