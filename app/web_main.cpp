@@ -16,6 +16,7 @@
 #include "app/ReplayRecorder.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/al/AlAudioDevice.h"
 #include "engine/core/Runtime.h"
@@ -84,8 +85,10 @@ namespace orc {
 namespace {
 
 constexpr const char* kDataDir = "/data";
-constexpr size_t kFrameSamples = 1200; ///< Frame times kept for the page's test hook.
-constexpr int kLoadSteps = 7;          ///< Start-up steps, a frame or more each (see loadStep).
+constexpr size_t kFrameSamples = 1200;        ///< Frame times kept for the page's test hook.
+constexpr int kLoadSteps = 9;                 ///< Start-up steps, a frame or more each (see loadStep).
+constexpr const char* kFirstScene = "start";  ///< The scene the game starts with.
+constexpr const char* kMenuScene = "NewMenu"; ///< The scene the first one hands over to.
 
 /// Tells the page why the game cannot start (the page shows it in place of the canvas).
 void showProblem(const std::string& text) {
@@ -289,6 +292,9 @@ bool loadStep(WebGame& g) {
         if (GlyphAtlas* atlas = g.text->atlas()) {
             const std::u32string& all = commonGlyphs();
             while (g.glyphsDrawn < all.size() && inBudget()) atlas->add(all.substr(g.glyphsDrawn++, 1));
+            // The new rows go to the GPU now (a frame under the loading screen), not all with
+            // the menu's first frame.
+            g.renderer->draw(g.list, atlas, g.canvas->view(), g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
             if (g.glyphsDrawn < all.size()) return false;
         }
         break;
@@ -302,7 +308,13 @@ bool loadStep(WebGame& g) {
             g.prefs = makeMemoryPrefStore();
         }
         g.platform = std::make_unique<WebPlatform>();
-
+        break;
+    }
+    case 7:
+        // The menu, which the first scene hands over to at once, is read and parsed a frame ahead.
+        prepareSceneFile(kDataDir, kMenuScene);
+        break;
+    case 8: {
         RuntimeConfig cfg;
         cfg.dataDir = kDataDir;
         cfg.seed = GameOptions().seed; // as the window plays it when no --seed is given
@@ -330,7 +342,7 @@ bool loadStep(WebGame& g) {
             holdSound(true);
             game->suspended = true;
         };
-        if (auto e = g.session->startFirstScene("start")) {
+        if (auto e = g.session->startFirstScene(kFirstScene)) {
             showProblem(*e);
             g.failed = true;
             return false;

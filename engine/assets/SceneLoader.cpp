@@ -359,11 +359,8 @@ bool isValidSceneName(const std::string& name) {
 
 namespace {
 
-BuiltScene buildText(Runtime& rt, const std::string& dataDir, const std::string& text, const std::string& label,
-                     bool prefab, std::vector<std::string>* problems) {
-    auto parsed = parseDocument(text, label);
-    if (auto message = std::get_if<std::string>(&parsed)) return *message;
-    const Json& doc = std::get<Json>(parsed);
+BuiltScene buildParsed(Runtime& rt, const std::string& dataDir, const Json& doc, const std::string& label, bool prefab,
+                       std::vector<std::string>* problems) {
     SceneBuilder builder(rt, dataDir);
     try {
         auto roots = builder.buildFile(doc, label, prefab);
@@ -377,6 +374,19 @@ BuiltScene buildText(Runtime& rt, const std::string& dataDir, const std::string&
     } catch (const std::exception& e) {
         return label + ": " + e.what();
     }
+}
+
+BuiltScene buildText(Runtime& rt, const std::string& dataDir, const std::string& text, const std::string& label,
+                     bool prefab, std::vector<std::string>* problems) {
+    auto parsed = parseDocument(text, label);
+    if (auto message = std::get_if<std::string>(&parsed)) return *message;
+    return buildParsed(rt, dataDir, std::get<Json>(parsed), label, prefab, problems);
+}
+
+/// Scene files read and parsed ahead by prepareSceneFile, by path; each is used once.
+std::map<std::string, Json>& preparedScenes() {
+    static std::map<std::string, Json> prepared;
+    return prepared;
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -396,9 +406,26 @@ bool readFile(const std::string& path, std::string& out) {
 BuiltScene buildSceneFromFile(Runtime& runtime, const std::string& name) {
     if (!isValidSceneName(name)) return "scene name \"" + name + "\" is not a plain name (letters, digits, _)";
     const std::string path = runtime.dataDir() + "/scenes/" + name + ".json";
+    auto prepared = preparedScenes().find(path);
+    if (prepared != preparedScenes().end()) {
+        const Json doc = std::move(prepared->second);
+        preparedScenes().erase(prepared);
+        return buildParsed(runtime, runtime.dataDir(), doc, path, false, nullptr);
+    }
     std::string text;
     if (!readFile(path, text)) return path + ": no such scene file";
     return buildText(runtime, runtime.dataDir(), text, path, false, nullptr);
+}
+
+bool prepareSceneFile(const std::string& dataDir, const std::string& name) {
+    if (!isValidSceneName(name)) return false;
+    const std::string path = dataDir + "/scenes/" + name + ".json";
+    std::string text;
+    if (!readFile(path, text)) return false;
+    auto parsed = parseDocument(text, path);
+    if (!std::holds_alternative<Json>(parsed)) return false; // the build reports it as usual
+    preparedScenes()[path] = std::move(std::get<Json>(parsed));
+    return true;
 }
 
 BuiltScene buildSceneFromText(Runtime& runtime, const std::string& text, const std::string& fileLabel) {

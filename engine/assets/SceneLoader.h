@@ -20,6 +20,10 @@ bool isValidSceneName(const std::string& name);
 /// Builds the objects of `<dataDir>/scenes/<name>.json`. Nothing is half-built: on any problem
 /// the result is one message naming the file and the place in it.
 BuiltScene buildSceneFromFile(Runtime& runtime, const std::string& name);
+/// Reads and parses `<dataDir>/scenes/<name>.json` ahead, so that the next build of that scene
+/// only builds (a page spreads its start-up over frames so). False, with nothing kept, when the
+/// file cannot be read or parsed: the build then reports it as it would have.
+bool prepareSceneFile(const std::string& dataDir, const std::string& name);
 /// Builds objects from scene JSON text; `fileLabel` names it in messages.
 BuiltScene buildSceneFromText(Runtime& runtime, const std::string& text, const std::string& fileLabel);
 /// Checks every scene and prefab of `dataDir`: each file loads, each reference resolves, each

@@ -314,5 +314,27 @@ TEST(SceneFile, APrefabChangedBetweenLoadsIsReadAfresh) {
     EXPECT_NE(err->find("not found"), std::string::npos) << *err;
 }
 
+TEST(SceneFile, APreparedSceneIsBuiltFromItsParsedTextOnceAndABadOneIsNotKept) {
+    World w;
+    w.data.scene("ahead", R"({"objects": [{"name": "Ready"}]})");
+    ASSERT_TRUE(prepareSceneFile(w.data.str(), "ahead"));
+    // Gone from the folder: the prepared text builds it, once.
+    std::filesystem::remove(std::filesystem::path(w.data.str()) / "scenes" / "ahead.json");
+    w.loadNow("ahead");
+    EXPECT_NE(w.find("Ready"), nullptr);
+    auto err = w.rt->loadSceneNow("ahead");
+    ASSERT_TRUE(err.has_value()) << "a prepared scene is used once";
+    EXPECT_NE(err->find("no such scene file"), std::string::npos) << *err;
+
+    // A file that cannot be parsed is not kept: the load says what is wrong with it as ever.
+    w.data.scene("broken", R"({"objects": [)");
+    EXPECT_FALSE(prepareSceneFile(w.data.str(), "broken"));
+    EXPECT_FALSE(prepareSceneFile(w.data.str(), "missing"));
+    EXPECT_FALSE(prepareSceneFile(w.data.str(), "../scenes/ahead"));
+    err = w.rt->loadSceneNow("broken");
+    ASSERT_TRUE(err.has_value());
+    EXPECT_NE(err->find("broken.json"), std::string::npos) << *err;
+}
+
 } // namespace
 } // namespace orc::test
