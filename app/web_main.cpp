@@ -162,8 +162,14 @@ void tick() {
     WebGame& g = *game;
     if (g.failed) return;
     if (!g.rt || g.loadStep < kLoadSteps) {
+        const double begun = emscripten_get_now();
+        const int step = g.loadStep;
+        const bool ready = loadStep(g);
+        logDebug(("orcade: start-up step " + std::to_string(step) + ": " +
+                  std::to_string(static_cast<int>(emscripten_get_now() - begun)) + " ms")
+                     .c_str());
         // The first frame's time starts when the game is ready, not when the page began.
-        if (loadStep(g)) g.lastTick = emscripten_get_now();
+        if (ready) g.lastTick = emscripten_get_now();
         return;
     }
     // Hidden: the visibility callback has held the sound; time stands still until the page shows.
