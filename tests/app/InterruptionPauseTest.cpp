@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefStore.h"
 
 namespace orc {
+namespace interruption_pause {
 namespace {
 
 struct Played {
@@ -71,4 +72,5 @@ TEST(InterruptionPause, AResultOnScreenOrTheMenuIsLeftAlone) {
 }
 
 } // namespace
+} // namespace interruption_pause
 } // namespace orc

@@ -22,6 +22,7 @@
 #include "tests/engine/render/ScreenshotKit.h"
 
 namespace orc {
+namespace hazard_contrast {
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,4 +218,5 @@ TEST(HazardContrast, EveryHazardStandsOutOnEveryFloorForEveryEye) {
 }
 
 } // namespace
+} // namespace hazard_contrast
 } // namespace orc

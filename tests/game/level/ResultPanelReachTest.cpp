@@ -8,6 +8,7 @@
 #include "tests/TestKit.h"
 
 namespace orc {
+namespace result_panel_reach {
 namespace {
 
 struct Wait {
@@ -61,4 +62,5 @@ TEST(ResultPanelReach, ADeathLeavesButtonsThatAnswerHoweverLongThePlayerWaits) {
 }
 
 } // namespace
+} // namespace result_panel_reach
 } // namespace orc

@@ -19,6 +19,7 @@
 #include "game/menus/MainMenuScript.h"
 
 namespace orc {
+namespace thumb_targets {
 namespace {
 
 const Vec2 kPhone{360.0f, 640.0f};
@@ -211,4 +212,5 @@ TEST(ThumbTargets, EveryButtonTakesAThumbAndEveryTextReadsAt360x640) {
 }
 
 } // namespace
+} // namespace thumb_targets
 } // namespace orc
