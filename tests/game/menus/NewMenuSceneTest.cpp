@@ -171,6 +171,20 @@ TEST(NewMenuScene, APlayerCanReachAndUseEveryButton) {
     EXPECT_EQ(prefs["coins"], 320);
 }
 
+TEST(NewMenuScene, EachBonusLevelsCardNamesTheKeysThatWinIt) {
+    const auto texts = textsOf("NewMenu");
+    for (const char* level : {"1_mines", "2_laberint"}) {
+        std::ifstream in(std::string(ORCADE_DATA_DIR) + "/scenes/" + level + ".json");
+        const std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = scene.find("\"KeysNeed\": ");
+        ASSERT_NE(at, std::string::npos) << level;
+        const int keys = std::stoi(scene.substr(at + 12));
+        const SceneText& card = texts.at(std::string("MenuStage/s3/") + level + "/desc");
+        EXPECT_EQ(card.english.rfind(std::to_string(keys) + " keys", 0), 0u) << level << ": " << card.english;
+        EXPECT_EQ(card.russian.rfind(std::to_string(keys) + " ключ", 0), 0u) << level << ": " << card.russian;
+    }
+}
+
 TEST(NewMenuScene, LevelIconsShowTheirStarsAndTheFirstTapTakesTheCoinsTheyLeft) {
     const std::string input = std::string(::testing::TempDir()) + "menu_stars.txt";
     std::ofstream(input) << "10 tapobj Play\n20 tapobj b_company\n40 tapobj levels/3\n80 tapobj levels/3\n";
