@@ -32,10 +32,14 @@ fuzz: setup
 	./tools/reliability/fuzz.sh $(FUZZ_SECONDS)
 
 # 100 SIGKILLs of a process writing coins; the store must open with the last value written.
+# Then 200 SIGKILLs of orcade-sim buying in the shop, for three seeds: coins + what is owned must
+# add up after each; and 20 rounds of two processes shopping on one store at once.
 kill-test: setup
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target orcade-coin-writer
+	cmake --build --preset release --target orcade-coin-writer orcade-sim
 	./tools/reliability/kill_test.py --kills 100
+	for seed in 1 2 3; do ./tools/reliability/kill_test.py --shop --kills 200 --seed $$seed || exit 1; done
+	./tools/reliability/kill_test.py --race 20
 
 # The bot plays "Survival1" with an invulnerable hero for an hour of game time.
 soak: setup

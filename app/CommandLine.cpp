@@ -177,8 +177,11 @@ std::optional<std::string> CommandLine::readFrames(int least, int& out) const {
 std::optional<std::string> CommandLine::readFrameTime(double& out) const {
     const auto v = last("--dt");
     if (!v) return std::nullopt;
-    double d = 0.0;
-    if (!parseNumber(*v, d) || !(d >= 0.0) || d > 10.0) return "--dt needs seconds (0 to 10), got " + *v;
+    // strtod, not stod: a time too small for a double (1e-320) is as good as 0, not an error.
+    char* end = nullptr;
+    const double d = v->empty() ? -1.0 : std::strtod(v->c_str(), &end);
+    if (v->empty() || end != v->c_str() + v->size() || !(d >= 0.0) || d > 10.0)
+        return "--dt needs seconds (0 to 10), got " + *v;
     out = d;
     return std::nullopt;
 }

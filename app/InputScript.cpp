@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -168,6 +169,11 @@ InputScript parseInputScript(const std::string& text) {
     return s;
 }
 
+InputPlayer::InputPlayer(InputScript script) : script_(std::move(script)) {
+    std::stable_sort(script_.commands.begin(), script_.commands.end(),
+                     [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
+}
+
 void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const std::string&)>& onError) {
     Input& in = rt.input();
     const Vec2 screen = rt.screen();
@@ -175,8 +181,15 @@ void InputPlayer::apply(Runtime& rt, int frame, const std::function<void(const s
         in.release();
         releaseAt_ = -1;
     }
-    for (const InputCommand& c : script_.commands) {
-        if (c.frame != frame) continue;
+    const std::vector<InputCommand>& commands = script_.commands;
+    // A frame at or before one already played (a caller starting over) looks its place up again.
+    if (next_ > 0 && commands[next_ - 1].frame >= frame)
+        next_ = static_cast<size_t>(std::lower_bound(commands.begin(), commands.end(), frame,
+                                                     [](const InputCommand& c, int f) { return c.frame < f; }) -
+                                    commands.begin());
+    while (next_ < commands.size() && commands[next_].frame < frame) ++next_;
+    for (; next_ < commands.size() && commands[next_].frame == frame; ++next_) {
+        const InputCommand& c = commands[next_];
         const std::string where = "input line " + std::to_string(c.line) + ": ";
         if (c.name == "tap" || c.name == "press") {
             in.press({c.numbers[0] * screen.x, c.numbers[1] * screen.y});

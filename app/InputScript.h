@@ -34,13 +34,17 @@ InputScript parseInputScript(const std::string& text);
 /// clock and screen (dt, now, screen) are the runner's: the player leaves them.
 class InputPlayer {
 public:
-    explicit InputPlayer(InputScript script) : script_(std::move(script)) {}
+    /// Takes the script's commands in frame order (lines of one frame in the order written).
+    explicit InputPlayer(InputScript script);
     /// Applies the commands of `frame` (and lets go of a tap of the previous frame).
-    /// `onError` gets a message for each command that could not be applied.
+    /// `onError` gets a message for each command that could not be applied. Frames are meant to
+    /// come in rising order; each call then costs what its own commands cost, however long the
+    /// script is.
     void apply(Runtime& rt, int frame, const std::function<void(const std::string&)>& onError);
 
 private:
     InputScript script_;
+    size_t next_ = 0;    ///< The first command not yet passed: the cursor into the sorted list.
     int releaseAt_ = -1; ///< Frame at which a tap lets go.
 };
 

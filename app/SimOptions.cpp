@@ -3,6 +3,7 @@
 #include "app/autoplay/Skill.h"
 
 #include <climits>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -49,8 +50,16 @@ void declareSimFlags(CommandLine& cl) {
 std::optional<std::string> readSimOptions(const CommandLine& cl, SimOptions& o) {
     long long n = 0;
     if (auto v = cl.last("--scene")) o.scene = *v;
-    if (auto v = cl.last("--data")) o.dataDir = *v;
-    if (auto v = cl.last("--prefs")) o.prefsFile = *v;
+    // An empty folder or file name would read from the file system's root or quietly fall back
+    // to another store: neither is what was asked for.
+    if (auto v = cl.last("--data")) {
+        if (v->empty()) return std::string("--data needs a folder, got an empty name");
+        o.dataDir = *v;
+    }
+    if (auto v = cl.last("--prefs")) {
+        if (v->empty()) return std::string("--prefs needs a file, got an empty name");
+        o.prefsFile = *v;
+    }
     if (auto bad = cl.readSeed(o.seed)) return bad;
     if (auto bad = cl.readFrames(0, o.frames)) return bad;
     if (auto bad = cl.readFrameTime(o.dt)) return bad;
@@ -86,7 +95,9 @@ std::optional<std::string> readSimOptions(const CommandLine& cl, SimOptions& o) 
     }
     if (auto v = cl.last("--dump-at")) {
         for (auto& f : splitList(*v)) {
-            if (!parseWholeNumber(f, n) || n < 1) return "--dump-at needs frame numbers, got " + *v;
+            if (!parseWholeNumber(f, n) || n < 1 || n > std::numeric_limits<int>::max())
+                return "--dump-at needs frame numbers (1 to " + std::to_string(std::numeric_limits<int>::max()) +
+                       "), got " + *v;
             o.dumpAt.insert(static_cast<int>(n));
         }
     }

@@ -117,9 +117,11 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << jsonLine(j) << "\n";
     };
 
+    // The store keeps its log callback for the whole run, so what the callback writes to lives
+    // as long as the store: declared before it, it goes after it.
+    std::string reason;
     std::unique_ptr<PrefStore> store;
     if (!o.prefsFile.empty()) {
-        std::string reason;
         store = openFilePrefStore(o.prefsFile, [&](const std::string& l) {
             line("log", l);
             reason = l;

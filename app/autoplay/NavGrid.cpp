@@ -19,6 +19,10 @@ constexpr float kClearanceCap = 2.0f;
 constexpr std::array<int, 8> kStepX{1, -1, 0, 0, 1, 1, -1, -1};
 constexpr std::array<int, 8> kStepZ{0, 0, 1, -1, 1, -1, 1, -1};
 
+/// The most cells a grid holds: a floor scaled far beyond any level gets coarser cells instead of
+/// gigabytes of them.
+constexpr double kMostCells = 4.0e6;
+
 /// Distance from `p` to the footprint `f` (0 inside it).
 float distanceTo(const Footprint& f, Vec2 p) {
     const Vec2 d = p - f.centre;
@@ -31,8 +35,19 @@ float distanceTo(const Footprint& f, Vec2 p) {
 
 NavGrid::NavGrid(const std::vector<Footprint>& solids, Vec2 min, Vec2 max, float cell, float heroHalf, float room)
     : origin_(min), cell_(cell), heroHalf_(heroHalf) {
-    nx_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell)));
-    nz_ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / cell)));
+    // Coarser cells for a floor far larger than any level, so that the grid stays a few
+    // megabytes; a span that is not finite gets a grid of one cell.
+    const double spanX = std::max(0.0, static_cast<double>(max.x) - min.x);
+    const double spanZ = std::max(0.0, static_cast<double>(max.y) - min.y);
+    const double cells = spanX / cell_ * (spanZ / cell_);
+    if (std::isfinite(cells) && cells > kMostCells) cell_ = static_cast<float>(std::sqrt(spanX * spanZ / kMostCells));
+    const auto across = [&](double span) {
+        const double n = std::ceil(span / cell_);
+        return n >= 1.0 && n <= kMostCells ? static_cast<int>(n) : 1;
+    };
+    nx_ = across(spanX);
+    nz_ = across(spanZ);
+    if (static_cast<double>(nx_) * nz_ > kMostCells) nz_ = std::max(1, static_cast<int>(kMostCells / nx_));
     const size_t n = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
     clearance_.assign(n, kClearanceCap);
     avoided_.assign(n, 0);
@@ -40,10 +55,10 @@ NavGrid::NavGrid(const std::vector<Footprint>& solids, Vec2 min, Vec2 max, float
         // The cells under the footprint's bounding square and as far round it as clearance matters.
         const float ex = std::abs(f.axisX.x) * f.half.x + std::abs(f.axisZ.x) * f.half.y + kClearanceCap;
         const float ez = std::abs(f.axisX.y) * f.half.x + std::abs(f.axisZ.y) * f.half.y + kClearanceCap;
-        const int i0 = std::max(0, static_cast<int>(std::floor((f.centre.x - ex - origin_.x) / cell_)));
-        const int i1 = std::min(nx_ - 1, static_cast<int>(std::floor((f.centre.x + ex - origin_.x) / cell_)));
-        const int j0 = std::max(0, static_cast<int>(std::floor((f.centre.y - ez - origin_.y) / cell_)));
-        const int j1 = std::min(nz_ - 1, static_cast<int>(std::floor((f.centre.y + ez - origin_.y) / cell_)));
+        const int i0 = std::max(0, NavGrid::cellIndex((f.centre.x - ex - origin_.x) / cell_, nx_));
+        const int i1 = std::min(nx_ - 1, NavGrid::cellIndex((f.centre.x + ex - origin_.x) / cell_, nx_));
+        const int j0 = std::max(0, NavGrid::cellIndex((f.centre.y - ez - origin_.y) / cell_, nz_));
+        const int j1 = std::min(nz_ - 1, NavGrid::cellIndex((f.centre.y + ez - origin_.y) / cell_, nz_));
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
                 float& c = clearance_[static_cast<size_t>(j * nx_ + i)];
@@ -84,11 +99,16 @@ Vec2 NavGrid::centreOf(int index) const {
     return origin_ + Vec2((static_cast<float>(column) + 0.5f) * cell_, (static_cast<float>(row) + 0.5f) * cell_);
 }
 
+int NavGrid::cellsWithin(float distance) const {
+    const float n = std::ceil(distance / cell_);
+    return n >= 0.0f ? static_cast<int>(std::min(n, static_cast<float>(nx_ + nz_))) : 0;
+}
+
 float NavGrid::clearanceAt(Vec2 p) const {
     // The clearance between the four nearest cell centres, so that the hero's true room counts,
     // not the cell he is in.
     const float fx = (p.x - origin_.x) / cell_ - 0.5f, fz = (p.y - origin_.y) / cell_ - 0.5f;
-    const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fz));
+    const int i = cellIndex(fx, nx_), j = cellIndex(fz, nz_);
     if (i < 0 || j < 0 || i + 1 >= nx_ || j + 1 >= nz_) return 0.0f;
     const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
     auto at = [&](int a, int b) { return clearance_[static_cast<size_t>(b * nx_ + a)]; };
@@ -96,7 +116,7 @@ float NavGrid::clearanceAt(Vec2 p) const {
 }
 
 void NavGrid::avoid(Vec2 p, float radius) {
-    const int r = static_cast<int>(std::ceil(radius / cell_));
+    const int r = cellsWithin(radius);
     const int c = indexOf(p);
     if (c < 0) return;
     const int ci = c % nx_, cj = c / nx_;
@@ -118,7 +138,7 @@ Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
     auto& ring = ring_;
     const double limit = std::min<double>(kFar - 1, static_cast<double>(farthest) / cell_ * kStraight);
     size_t pending = 0;
-    const int r = static_cast<int>(std::ceil(reach / cell_));
+    const int r = cellsWithin(reach);
     const int c = indexOf(goal);
     if (c < 0) return {};
     const int ci = c % nx_, cj = c / nx_;

@@ -33,14 +33,23 @@ public:
     int depth() const { return nz_; }
     float cell() const { return cell_; }
     bool empty() const { return nx_ == 0; }
+    /// floor(v) as a cell index held to -1..n, so that a coordinate far off the grid (or not a
+    /// number) converts without overflow and still lies off it.
+    static int cellIndex(float v, int n) {
+        const float f = std::floor(v);
+        if (!(f >= -1.0f)) return -1;
+        return f > static_cast<float>(n) ? n : static_cast<int>(f);
+    }
     /// Index of the cell holding `p`, or -1 outside the grid.
     int indexOf(Vec2 p) const {
-        const int i = static_cast<int>(std::floor((p.x - origin_.x) / cell_));
-        const int j = static_cast<int>(std::floor((p.y - origin_.y) / cell_));
+        const int i = cellIndex((p.x - origin_.x) / cell_, nx_);
+        const int j = cellIndex((p.y - origin_.y) / cell_, nz_);
         if (i < 0 || j < 0 || i >= nx_ || j >= nz_) return -1;
         return j * nx_ + i;
     }
     Vec2 centreOf(int index) const;
+    /// How many cells `distance` spans, held to the grid's own size.
+    int cellsWithin(float distance) const;
     /// The hero's centre may stand at `p`.
     bool walkable(Vec2 p) const { return clearanceAt(p) >= heroHalf_ - 0.02f; }
     /// Distance from `p` to the nearest solid, read between the cell centres (0 off the grid).

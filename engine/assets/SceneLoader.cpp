@@ -1,6 +1,7 @@
 #include "engine/assets/SceneLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,10 @@ constexpr int kMaxObjectDepth = 64;
 /// Objects one load may make, prefabs included: a level holds a few hundred, and prefabs that
 /// include each other several times a level would otherwise grow without bound.
 constexpr size_t kMaxObjects = 50000;
+/// Bytes of prefab text one load may build, each prefab counted as often as it is used: a level
+/// comes to well under a megabyte, and a large prefab used thousands of times would otherwise
+/// fill the memory long before the object limit.
+constexpr size_t kMaxExpandedBytes = size_t{16} << 20;
 /// `text` cut to `limit` bytes, so that a message quoting a huge value stays one readable line.
 std::string quote(const std::string& text, size_t limit = 80) {
     if (text.size() <= limit) return text;
@@ -63,12 +68,64 @@ std::optional<std::pair<size_t, size_t>> nestsTooDeep(const std::string& text, i
     return std::nullopt;
 }
 
+/// Why the data file at `path` cannot be read into `out`; none when it was. Only a regular file
+/// (through links) is read: a FIFO would block the load for ever and a device never ends.
+std::optional<std::string> readFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return std::string("no such file");
+    if (!fs::is_regular_file(status)) return std::string("not a regular file (a folder, a FIFO, a device?)");
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::string("cannot be read");
+    // Read whole in one go: copying through a string stream a character at a time costs a
+    // phone's browser tens of milliseconds for the menu's scene.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::string("cannot be read");
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(out.data(), size)) return std::string("cannot be read");
+    return std::nullopt;
+}
+
+/// The place and the name of the first key that one JSON object of `text` holds twice, if any:
+/// the parser would keep the last silently, and a second "objects" would drop the first. Keys
+/// are compared as written.
+std::optional<std::string> repeatedKey(const std::string& text) {
+    std::vector<std::pair<bool, std::set<std::string_view>>> open; // (is an object, its keys) per level
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{' || c == '[') {
+            open.emplace_back(c == '{', std::set<std::string_view>());
+        } else if (c == '}' || c == ']') {
+            if (!open.empty()) open.pop_back();
+        } else if (c == '"') {
+            const size_t begin = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            if (i >= text.size()) return std::nullopt; // the parser names an open string
+            size_t next = i + 1;
+            while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+            if (next >= text.size() || text[next] != ':' || open.empty() || !open.back().first) continue;
+            const std::string_view key(text.data() + begin, i - begin);
+            if (open.back().second.insert(key).second) continue;
+            const size_t line =
+                1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(begin), '\n'));
+            const size_t lineStart = text.rfind('\n', begin);
+            const size_t column = lineStart == std::string::npos ? begin : begin - lineStart - 1;
+            return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": the key \"" +
+                   quote(std::string(key)) + "\" is given twice in one object";
+        }
+    }
+    return std::nullopt;
+}
+
 /// The JSON document in `text`, or the message naming `label` and the place: syntax errors,
 /// numbers beyond a double's range and nesting deeper than the loader follows.
 std::variant<Json, std::string> parseDocument(const std::string& text, const std::string& label) {
     if (auto at = nestsTooDeep(text, kMaxJsonDepth))
         return label + ": line " + std::to_string(at->first) + ", column " + std::to_string(at->second) +
                ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    if (auto repeated = repeatedKey(text)) return label + ": " + *repeated;
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -201,12 +258,10 @@ private:
         if (!isValidSceneName(name)) fail(label, where, "prefab name \"" + name + "\" is not a plain name");
         if (auto cached = prefabs_.find(name); cached != prefabs_.end()) return *cached->second;
         const std::string path = dataDir_ + "/prefabs/" + name + ".json";
-        std::ifstream in(path, std::ios::binary);
-        if (!in) fail(label, where, "prefab \"" + name + "\" not found (" + path + ")");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        // The text itself, not a view of the stream's: the browser build's library has no view().
-        const std::string text = ss.str();
+        std::string text;
+        if (auto why = readFile(path, text))
+            fail(label, where,
+                 "prefab \"" + name + "\" " + (*why == "no such file" ? "not found" : *why) + " (" + path + ")");
         ParsedPrefab& kept = rt_.kept<ParsedPrefabs>().byPath[path];
         if (!kept.doc || kept.text != text) {
             kept = {};
@@ -218,6 +273,7 @@ private:
                 fail(path, "objects", "a prefab holds exactly one object");
             kept = {text, std::make_shared<const Json>(std::move(doc))};
         }
+        prefabBytes_[name] = text.size();
         return *prefabs_.emplace(name, kept.doc).first->second;
     }
 
@@ -229,6 +285,7 @@ private:
             const std::string prefabName = j["prefab"].get<std::string>();
             if (++prefabDepth_ > 16) fail(label, where, "prefabs nest too deep (a prefab includes itself?)");
             const Json& doc = loadPrefabJson(prefabName, label, where);
+            countBytes(prefabBytes_[prefabName], label, where);
             const std::string prefabLabel = dataDir_ + "/prefabs/" + prefabName + ".json";
             // The prefab's own ids resolve inside it; an id given beside "prefab" names the
             // instance in the including file. One copy of the prefab's object is made.
@@ -345,11 +402,22 @@ private:
         scope.pending.clear();
     }
 
+    /// Counts `bytes` more of text built by this load; past the limit the load stops.
+    void countBytes(size_t bytes, const std::string& label, const std::string& where) {
+        expandedBytes_ += bytes;
+        if (expandedBytes_ > kMaxExpandedBytes)
+            fail(label, where,
+                 "the load would build more than " + std::to_string(kMaxExpandedBytes >> 20) +
+                     " MB of prefab text, each prefab counted every time it is used");
+    }
+
     Runtime& rt_;
     std::string dataDir_;
     int prefabDepth_ = 0;
     size_t objectCount_ = 0;                                     ///< Objects made so far in this load.
+    size_t expandedBytes_ = 0;                                   ///< Prefab text built so far, every use counted.
     std::map<std::string, std::shared_ptr<const Json>> prefabs_; ///< Prefab files read in this load, by name.
+    std::map<std::string, size_t> prefabBytes_;                  ///< The size of each of those files.
 };
 
 bool isValidSceneName(const std::string& name) {
@@ -389,18 +457,6 @@ std::map<std::string, Json>& preparedScenes() {
     return prepared;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    // Read whole in one go: copying through a string stream a character at a time costs a
-    // phone's browser tens of milliseconds for the menu's scene.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(out.data(), size));
-}
-
 } // namespace
 
 BuiltScene buildSceneFromFile(Runtime& runtime, const std::string& name) {
@@ -413,7 +469,7 @@ BuiltScene buildSceneFromFile(Runtime& runtime, const std::string& name) {
         return buildParsed(runtime, runtime.dataDir(), doc, path, false, nullptr);
     }
     std::string text;
-    if (!readFile(path, text)) return path + ": no such scene file";
+    if (auto why = readFile(path, text)) return path + ": " + (*why == "no such file" ? "no such scene file" : *why);
     return buildText(runtime, runtime.dataDir(), text, path, false, nullptr);
 }
 
@@ -421,7 +477,7 @@ bool prepareSceneFile(const std::string& dataDir, const std::string& name) {
     if (!isValidSceneName(name)) return false;
     const std::string path = dataDir + "/scenes/" + name + ".json";
     std::string text;
-    if (!readFile(path, text)) return false;
+    if (readFile(path, text)) return false; // the build names the fault
     auto parsed = parseDocument(text, path);
     if (!std::holds_alternative<Json>(parsed)) return false; // the build reports it as usual
     preparedScenes()[path] = std::move(std::get<Json>(parsed));
@@ -452,8 +508,8 @@ std::vector<std::string> validateData(Runtime& runtime, const std::string& dataD
                 continue;
             }
             std::string text;
-            if (!readFile(f.string(), text)) {
-                problems.push_back(label + ": cannot be read");
+            if (auto why = readFile(f.string(), text)) {
+                problems.push_back(label + ": " + *why);
                 continue;
             }
             std::vector<std::string> found;

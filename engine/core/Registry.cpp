@@ -17,6 +17,9 @@ float jsonToFloat(const Json& j) {
 }
 
 void FieldCodec<int32_t>::load(int32_t& v, const Json& j, LoadContext&) {
+    // Read as a signed number, a value past 2^63 would wrap (18446744073709551615 to -1).
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        throw FieldError("whole number out of range: " + j.dump());
     if (j.is_number_integer()) {
         const auto x = j.get<int64_t>();
         if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())

@@ -76,10 +76,18 @@ template <> struct FieldCodec<float> {
     static void copy(const float& s, float& d, const CopyContext&) { d = s; }
 };
 
+/// The longest text a field holds, in bytes: far more than any label on a phone's screen, and
+/// short enough that thousands of copies of it cannot fill the memory or the text renderer.
+inline constexpr size_t kMaxTextBytes = 4096;
+
 template <> struct FieldCodec<std::string> {
     static void load(std::string& v, const Json& j, LoadContext&) {
         if (!j.is_string()) throw FieldError("expected a text, got " + j.dump());
-        v = j.get<std::string>();
+        const auto& text = j.get_ref<const std::string&>();
+        if (text.size() > kMaxTextBytes)
+            throw FieldError("a text of " + std::to_string(text.size()) + " bytes; a text holds at most " +
+                             std::to_string(kMaxTextBytes));
+        v = text;
     }
     static Json save(const std::string& v) { return v; }
     static void copy(const std::string& s, std::string& d, const CopyContext&) { d = s; }

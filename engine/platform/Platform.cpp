@@ -8,8 +8,9 @@ std::string formatLocalDateTime(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[80]; // room for any int the fields may hold, so the text is never cut
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    // The year in 64 bits: tm_year + 1900 overflows an int from the year 2147483647 on.
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04lld %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday,
+                  static_cast<long long>(tm.tm_year) + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 

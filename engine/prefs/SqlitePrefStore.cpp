@@ -1,7 +1,10 @@
 #include "engine/prefs/PrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace orc {
@@ -48,6 +52,52 @@ struct FinalizeStatement {
 };
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+/// The store file held open with an exclusive lock of its own (flock, which SQLite's record
+/// locks never see), so that a second copy of the game on the same store is turned away instead
+/// of interleaving its read-then-write changes with ours. The kernel lets go when the process dies.
+class FileLock {
+public:
+    FileLock() = default;
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileLock& operator=(FileLock&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+/// Takes the store's lock on `path`, making an empty file there if there is none (which is
+/// what SQLite makes too). An empty lock with `error` set when the file is in use or cannot be
+/// opened.
+FileLock lockStoreFile(const std::string& path, std::string& error) {
+    // O_NONBLOCK: whatever the checks before said, opening never waits on a FIFO.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return {};
+    }
+    FileLock lock(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        return {};
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? "another copy of the game is using it" : std::strerror(errno);
+        return {};
+    }
+    return lock;
+}
 
 /// Resets a statement and drops its bindings when a read or write is done with it, whatever the
 /// outcome, so that the next use starts clean and no bound text outlives its string.
@@ -104,9 +154,9 @@ std::optional<PrefValue> columnValue(sqlite3_stmt* statement, int column, int64_
 /// synchronous=FULL, so it is on disk when the write returns.
 class SqlitePrefStore final : public PrefStore {
 public:
-    SqlitePrefStore(std::string path, Database db, Statement selectOne, Statement selectAll, Statement upsert,
-                    LogLine logLine)
-        : path_(std::move(path)), db_(std::move(db)), selectOne_(std::move(selectOne)),
+    SqlitePrefStore(FileLock lock, std::string path, Database db, Statement selectOne, Statement selectAll,
+                    Statement upsert, LogLine logLine)
+        : lock_(std::move(lock)), path_(std::move(path)), db_(std::move(db)), selectOne_(std::move(selectOne)),
           selectAll_(std::move(selectAll)), upsert_(std::move(upsert)), logLine_(logLine) {}
 
     int32_t getInt(const std::string& key) const override { return read<int32_t>(key, Kind::Int); }
@@ -141,7 +191,42 @@ public:
         return values;
     }
 
+    void transaction(const std::function<void()>& change) override {
+        if (inTransaction_) return change();
+        // IMMEDIATE takes the write lock at once: the reads inside see the store as the writes
+        // leave it, and no other connection writes in between.
+        const bool began = exec("BEGIN IMMEDIATE");
+        inTransaction_ = true;
+        transactionFailed_ = !began;
+        struct Leave {
+            bool& flag;
+            ~Leave() { flag = false; }
+        } leave{inTransaction_};
+        change();
+        if (!began) return;
+        if (transactionFailed_) {
+            // One write failed and said so: none of them is kept, so no price is paid for nothing.
+            exec("ROLLBACK");
+            return;
+        }
+        if (!exec("COMMIT")) exec("ROLLBACK");
+    }
+
 private:
+    /// Runs one statement of transaction control; false (with a line) when it failed.
+    bool exec(const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) return true;
+        log(std::string("prefs: cannot ") +
+            (sql[0] == 'B'   ? "begin"
+             : sql[0] == 'C' ? "commit"
+                             : "roll back") +
+            " a change of " + path_ + ": " + (message ? message : sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+
     /// The value under `key` if it holds a value of `kind`; T{} if missing, of another kind or
     /// unreadable.
     template <typename T> T read(const std::string& key, Kind kind) const {
@@ -173,11 +258,14 @@ private:
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(kind));
         if (rc == SQLITE_OK) rc = bindValue(statement);
         if (rc != SQLITE_OK) {
+            transactionFailed_ = true;
             log("prefs: cannot write \"" + key + "\" to " + path_ + ": " + sqlite3_errstr(rc));
             return;
         }
-        if (sqlite3_step(statement) != SQLITE_DONE)
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            transactionFailed_ = true;
             log("prefs: cannot write \"" + key + "\" to " + path_ + ": " + sqlite3_errmsg(db_.get()));
+        }
     }
 
     /// Logs a failed read, once per run of failures: a game reads every frame, and one line says it.
@@ -192,6 +280,7 @@ private:
         if (logLine_) logLine_(line);
     }
 
+    FileLock lock_;                    ///< Keeps other processes out; let go after the connection.
     std::string path_;                 ///< The store file, for log lines.
     Database db_;                      ///< The open connection; outlives the statements below.
     Statement selectOne_;              ///< Kind and value of one key.
@@ -199,6 +288,8 @@ private:
     Statement upsert_;                 ///< Inserts or replaces one key's kind and value.
     LogLine logLine_;                  ///< Where write and read errors go.
     mutable bool readFailing_ = false; ///< The last read failed and was logged.
+    bool inTransaction_ = false;       ///< A transaction() is running.
+    bool transactionFailed_ = false;   ///< A write of the running transaction failed.
 };
 
 /// What a look at an existing file found.
@@ -270,17 +361,24 @@ Inspection inspectOpenedWith(const std::string& path, int openFlags) {
     Statement columns(rawStatement);
     if (rc != SQLITE_OK) return failure(rc, sqlite3_errmsg(db.get()));
     std::vector<std::string> names;
+    std::vector<std::string> types;
     bool keyIsTextPrimaryKey = false;
     while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
         names.push_back(columnText(columns.get(), 0));
+        types.push_back(columnText(columns.get(), 1));
         if (names.back() == "key")
-            keyIsTextPrimaryKey = sqlite3_stricmp(columnText(columns.get(), 1).c_str(), "TEXT") == 0 &&
-                                  sqlite3_column_int(columns.get(), 2) == 1;
+            keyIsTextPrimaryKey =
+                sqlite3_stricmp(types.back().c_str(), "TEXT") == 0 && sqlite3_column_int(columns.get(), 2) == 1;
     }
     if (rc != SQLITE_DONE) return failure(rc, sqlite3_errmsg(db.get()));
     if (names.empty()) return {Verdict::NotAStore, "a database without a prefs table"};
     if (names != std::vector<std::string>{"key", "kind", "value"} || !keyIsTextPrimaryKey)
         return {Verdict::NotAStore, "a database whose prefs table has other columns"};
+    // A declared type makes SQLite convert what is written (a REAL `value` turns every integer
+    // into a float, an INTEGER one turns the text "05" into 5), so values would not read back
+    // as written: such a table is not ours.
+    if (sqlite3_stricmp(types[1].c_str(), "INTEGER") != 0 || !types[2].empty())
+        return {Verdict::NotAStore, "a database whose prefs table has other column types"};
     return {Verdict::Store, ""};
 }
 
@@ -316,6 +414,15 @@ std::optional<std::string> notOurs(const std::string& path) {
     if (S_ISFIFO(info.st_mode)) return "it is a FIFO, not a file";
     if (S_ISSOCK(info.st_mode)) return "it is a socket, not a file";
     return "it is not a regular file";
+}
+
+/// Why SQLite's own file beside the store at `sideFile` may not be used: anything `notOurs()`
+/// refuses, and a link as well, since SQLite would write its journal or its index into whatever
+/// file the link points at.
+std::optional<std::string> sideFileNotOurs(const std::string& sideFile) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(sideFile, ec))) return std::string("it is a link");
+    return notOurs(sideFile);
 }
 
 /// The files SQLite keeps beside `path` that exist now.
@@ -377,7 +484,8 @@ std::string moveAside(const std::string& path, std::string& error) {
 }
 
 /// Opens (creating if needed) the store at `path`; null with `error` set when it cannot.
-std::unique_ptr<PrefStore> openStore(const std::string& path, const LogLine& logLine, std::string& error) {
+std::unique_ptr<PrefStore> openStore(const std::string& path, FileLock lock, const LogLine& logLine,
+                                     std::string& error) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
@@ -413,8 +521,8 @@ std::unique_ptr<PrefStore> openStore(const std::string& path, const LogLine& log
             return nullptr;
         }
     }
-    return std::make_unique<SqlitePrefStore>(path, std::move(db), std::move(statements[0]), std::move(statements[1]),
-                                             std::move(statements[2]), logLine);
+    return std::make_unique<SqlitePrefStore>(std::move(lock), path, std::move(db), std::move(statements[0]),
+                                             std::move(statements[1]), std::move(statements[2]), logLine);
 }
 
 } // namespace
@@ -442,11 +550,27 @@ std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path, const LogL
         log("prefs: cannot open the preference store " + path + ": " + *why);
         return nullptr;
     }
-    for (const char* suffix : kSideFileSuffixes)
-        if (auto why = notOurs(path + suffix)) {
-            log("prefs: cannot open the preference store " + path + ": its " + suffix + " file: " + *why);
-            return nullptr;
-        }
+    // SQLite keeps its files beside the file a link leads to.
+    std::string resolved = path;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path target = fs::canonical(path, ec);
+        if (!ec) resolved = target.string();
+    }
+    for (const std::string& base : {path, resolved})
+        for (const char* suffix : kSideFileSuffixes)
+            if (auto why = sideFileNotOurs(base + suffix)) {
+                log("prefs: cannot open the preference store " + path + ": its " + suffix + " file: " + *why);
+                return nullptr;
+            }
+
+    // The lock comes first: a store another copy of the game is using is neither inspected
+    // nor moved nor written here.
+    std::string lockError;
+    FileLock lock = lockStoreFile(path, lockError);
+    if (!lock.held()) {
+        log("prefs: cannot open the preference store " + path + ": " + lockError);
+        return nullptr;
+    }
 
     std::string movedNote;
     const std::vector<std::string> sideFilesBefore = sideFilesPresent(path);
@@ -474,11 +598,17 @@ std::unique_ptr<PrefStore> openFilePrefStore(const std::string& path, const LogL
                 return nullptr;
             }
             movedNote = what + "; moved it to " + movedTo;
+            // The lock went with the old file; the new one gets its own.
+            lock = lockStoreFile(path, lockError);
+            if (!lock.held()) {
+                log(movedNote + ", but cannot make a new store there: " + lockError);
+                return nullptr;
+            }
         }
     }
 
     std::string error;
-    auto store = openStore(path, logLine, error);
+    auto store = openStore(path, std::move(lock), logLine, error);
     if (!store) {
         if (movedNote.empty()) removeSideFilesMadeSince(path, sideFilesBefore);
         log((movedNote.empty() ? "prefs: cannot open the preference store " + path

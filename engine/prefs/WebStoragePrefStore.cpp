@@ -67,11 +67,54 @@ std::optional<PrefValue> decode(const std::string& text) {
     }
 }
 
-/// The store: reads come from a copy in memory, every write goes to the storage at once.
+/// The writes of one transaction as one text: for each, the key's length, ":", the key, then the
+/// value's text the same way ("5:coins4:i:70"). Lengths make any key or text safe to join.
+std::string encodeBatch(const std::vector<std::pair<std::string, PrefValue>>& writes) {
+    std::string batch;
+    for (const auto& [key, value] : writes) {
+        const std::string text = encode(value);
+        batch += std::to_string(key.size()) + ":" + key + std::to_string(text.size()) + ":" + text;
+    }
+    return batch;
+}
+
+/// The writes of a batch text; none when it is not one.
+std::optional<std::vector<std::pair<std::string, PrefValue>>> decodeBatch(const std::string& batch) {
+    std::vector<std::pair<std::string, PrefValue>> writes;
+    size_t at = 0;
+    auto piece = [&]() -> std::optional<std::string> {
+        const size_t colon = batch.find(':', at);
+        if (colon == std::string::npos || colon == at || colon - at > 9) return std::nullopt;
+        size_t length = 0;
+        for (size_t i = at; i < colon; ++i) {
+            if (batch[i] < '0' || batch[i] > '9') return std::nullopt;
+            length = length * 10 + static_cast<size_t>(batch[i] - '0');
+        }
+        if (length > batch.size() - colon - 1) return std::nullopt;
+        at = colon + 1 + length;
+        return batch.substr(colon + 1, length);
+    };
+    while (at < batch.size()) {
+        auto key = piece();
+        if (!key) return std::nullopt;
+        auto text = piece();
+        if (!text) return std::nullopt;
+        auto value = decode(*text);
+        if (!value) return std::nullopt;
+        writes.emplace_back(std::move(*key), std::move(*value));
+    }
+    return writes;
+}
+
+/// The store: reads come from a copy in memory, every write goes to the storage at once; the
+/// writes of a transaction go first as one batch under "APP.batch", then each to its key, and the
+/// batch is dropped: a page closed in the middle finds the batch at the next start and finishes it.
 class WebStoragePrefStore final : public PrefStore {
 public:
-    WebStoragePrefStore(TextStorage& storage, std::string prefix, std::unique_ptr<PrefStore> values, LogLine logLine)
-        : storage_(storage), prefix_(std::move(prefix)), values_(std::move(values)), logLine_(logLine) {}
+    WebStoragePrefStore(TextStorage& storage, std::string prefix, std::string batchKey,
+                        std::unique_ptr<PrefStore> values, LogLine logLine)
+        : storage_(storage), prefix_(std::move(prefix)), batchKey_(std::move(batchKey)), values_(std::move(values)),
+          logLine_(logLine) {}
 
     int32_t getInt(const std::string& key) const override { return values_->getInt(key); }
     float getFloat(const std::string& key) const override { return values_->getFloat(key); }
@@ -90,8 +133,30 @@ public:
     }
     std::map<std::string, PrefValue> all() const override { return values_->all(); }
 
+    void transaction(const std::function<void()>& change) override {
+        if (batching_) return change();
+        batching_ = true;
+        pending_.clear();
+        struct Leave {
+            bool& flag;
+            ~Leave() { flag = false; }
+        } leave{batching_};
+        change();
+        batching_ = false;
+        if (pending_.empty()) return;
+        std::vector<std::pair<std::string, PrefValue>> writes = std::move(pending_);
+        pending_.clear();
+        const bool batched = writes.size() == 1 || storage_.set(batchKey_, encodeBatch(writes));
+        for (const auto& [key, value] : writes) write(key, value);
+        if (batched && writes.size() > 1) storage_.remove(batchKey_);
+    }
+
 private:
     void write(const std::string& key, const PrefValue& value) {
+        if (batching_) {
+            pending_.emplace_back(key, value);
+            return;
+        }
         // A full or switched-off storage fails every write: one line says so until one succeeds.
         if (storage_.set(prefix_ + key, encode(value))) {
             writeFailing_ = false;
@@ -105,9 +170,12 @@ private:
 
     TextStorage& storage_;              ///< Where every write goes.
     std::string prefix_;                ///< What the app's preference keys are kept under ("APP.pref.").
+    std::string batchKey_;              ///< Where a transaction's writes wait until all are stored.
     std::unique_ptr<PrefStore> values_; ///< Every value, as last written: the memory store.
     LogLine logLine_;                   ///< Where refused writes are told.
     bool writeFailing_ = false;         ///< The last write was refused and was logged.
+    bool batching_ = false;             ///< A transaction() is running: writes wait in `pending_`.
+    std::vector<std::pair<std::string, PrefValue>> pending_; ///< The running transaction's writes.
 };
 
 /// A key under which a value that could not be read is kept: the first one not taken.
@@ -127,6 +195,20 @@ std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const s
     std::vector<std::string> unreadable;
     const std::string prefix = app + ".pref.";
     const std::string setAsidePrefix = app + ".unreadable.";
+    const std::string batchKey = app + ".batch";
+    // A transaction the page did not finish storing: its writes are stored now, before anything
+    // is read, so that it counts whole.
+    if (const std::optional<std::string> batch = storage.get(batchKey)) {
+        if (auto writes = decodeBatch(*batch)) {
+            for (const auto& [key, value] : *writes) storage.set(prefix + key, encode(value));
+            storage.remove(batchKey);
+        } else {
+            const std::string aside = setAsideKey(storage, setAsidePrefix, "batch");
+            if (storage.set(aside, *batch)) storage.remove(batchKey);
+            if (logLine)
+                logLine("prefs: the browser's storage held a change that cannot be read; set it aside as " + aside);
+        }
+    }
     for (const std::string& storageKey : storage.keys()) {
         if (storageKey.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string key = storageKey.substr(prefix.size());
@@ -152,7 +234,7 @@ std::unique_ptr<PrefStore> openWebStoragePrefStore(TextStorage& storage, const s
         logLine("prefs: the browser's storage held values that cannot be read (" + keys + "); set them aside under " +
                 setAsidePrefix + "* and started them from their defaults");
     }
-    return std::make_unique<WebStoragePrefStore>(storage, prefix, std::move(values), logLine);
+    return std::make_unique<WebStoragePrefStore>(storage, prefix, batchKey, std::move(values), logLine);
 }
 
 } // namespace orc

@@ -36,7 +36,7 @@ void Control::awake() {
 }
 
 void Control::start() {
-    const int32_t level = keys::Speed.get(runtime().prefs());
+    const int32_t level = keys::heldTo(runtime().prefs(), keys::Speed, keys::SpeedTop);
     speed = speed * (static_cast<float>(level) * 7.0f / 100.0f + 1.0f);
     // Every child named "skin_orc" is taken in turn; the last one wins.
     for (auto& c : object()->children())

@@ -1,5 +1,7 @@
 #include "game/level/ExitRndPosition.h"
 
+#include <limits>
+
 #include "engine/core/Runtime.h"
 
 namespace orc {
@@ -11,7 +13,9 @@ void ExitRndPosition::declare(TypeBuilder<ExitRndPosition>& b) {
 void ExitRndPosition::start() {
     Runtime& rt = runtime();
     gate = rt.find("Wagon_gate1");
-    const int32_t n = rt.random().range(int32_t{1}, maxPoint + 1);
+    // The draw excludes its upper bound; at the largest `maxPoint` the bound is the number itself.
+    const int32_t n =
+        rt.random().range(int32_t{1}, maxPoint < std::numeric_limits<int32_t>::max() ? maxPoint + 1 : maxPoint);
     Object* spot = rt.find("point" + std::to_string(n));
     Object* g = gate.get();
     if (!g || !spot) return;

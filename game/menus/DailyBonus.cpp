@@ -39,19 +39,24 @@ void DailyBonus::update() {
     Object* own = object();
     PrefStore& prefs = rt.prefs();
     if (hit->name == "DailyBonus_button" && own->name == "DailyBonus_button") {
-        keys::Gifta.set(prefs, today());
+        // The stamp and the coins are kept together: a stamp without its coins would lose the gift.
+        prefs.transaction([&] {
+            keys::Gifta.set(prefs, today());
+            payCoins(prefs, 20);
+        });
         setLocalY(own, 900.0f);
         if (Object* text = text_you_receive.get()) rt.destroy(text, 2.0f);
-        payCoins(prefs, 20);
         showCoins(rt);
         playSound(rt, sounds::GiftCoins);
     }
     if (hit->name == "Rewarded" && own->name == "Rewarded") {
         // The advert controller on "CallAd1" shows a rewarded video when it stands at (0, 3, 0).
         setWorldY(rt.find("CallAd1"), 3.0f);
-        keys::Rewarda.set(prefs, today());
+        prefs.transaction([&] {
+            keys::Rewarda.set(prefs, today());
+            payCoins(prefs, 10);
+        });
         setLocalY(own, 900.0f);
-        payCoins(prefs, 10);
         showCoins(rt);
         playSound(rt, sounds::GiftCoins);
     }

@@ -11,7 +11,12 @@ namespace orc {
 void LevelGenerateNew::declare(TypeBuilder<LevelGenerateNew>& b) {
     b.field("LevelIco", &LevelGenerateNew::LevelIco)
         .field("LevelCount", &LevelGenerateNew::LevelCount)
-        .field("levels", &LevelGenerateNew::levels);
+        .field("levels", &LevelGenerateNew::levels)
+        .validate(&LevelGenerateNew::check);
+}
+
+void LevelGenerateNew::check(const ValidateContext&, std::vector<std::string>& problems) const {
+    checkLevelCount("LevelGenerateNew", LevelCount, problems);
 }
 
 void LevelGenerateNew::awake() { levels = runtime().find("levels"); }
@@ -26,9 +31,10 @@ void LevelGenerateNew::Generate() {
     const Vec3 origin = icon->transform().localPosition();
     showLevelMarks(*icon, levelState(1, finished));
     if (LevelCount < 2) return;
+    const int32_t count = levelIconsToMake(rt, object()->name, LevelCount);
     float a = origin.x;
     float b = origin.y;
-    for (int32_t i = 1; i < LevelCount; ++i) {
+    for (int32_t i = 1; i < count; ++i) {
         a += 0.7f;
         // Three full rows of seven; everything after the third row stays on the fourth.
         if (i == 7 || i == 14 || i == 21) {

@@ -11,6 +11,8 @@ public:
     int32_t LevelCount = 22; ///< Number of campaign levels (the menu's completed share uses it too).
     ObjectRef levels;        ///< The grid object "levels"; the clones go below it.
     static void declare(TypeBuilder<LevelGenerateNew>& b);
+    /// A `LevelCount` past what a grid makes is a problem.
+    void check(const ValidateContext& ctx, std::vector<std::string>& problems) const;
 
     /// Finds "levels".
     void awake() override;

@@ -1,5 +1,7 @@
 #include "game/menus/LevelGeneration.h"
 
+#include <limits>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
@@ -14,7 +16,12 @@ void LevelGeneration::declare(TypeBuilder<LevelGeneration>& b) {
         .field("StartName", &LevelGeneration::StartName)
         .field("x", &LevelGeneration::x)
         .field("y", &LevelGeneration::y)
-        .field("z", &LevelGeneration::z);
+        .field("z", &LevelGeneration::z)
+        .validate(&LevelGeneration::check);
+}
+
+void LevelGeneration::check(const ValidateContext&, std::vector<std::string>& problems) const {
+    checkLevelCount("LevelGeneration", LevelCount, problems);
 }
 
 void LevelGeneration::awake() { Generate(); }
@@ -37,7 +44,8 @@ void LevelGeneration::Generate() {
     y = start.y;
     z = start.z;
     const int64_t finished = keys::Level.get(rt.prefs());
-    for (int32_t i = 1; i <= LevelCount; ++i) {
+    const int32_t count = levelIconsToMake(rt, object()->name, LevelCount);
+    for (int32_t i = 1; i <= count; ++i) {
         if (i == 15) {
             x = start.x;
             y -= 3.0f;
@@ -59,7 +67,7 @@ void LevelGeneration::Generate() {
             showLevelMarks(*clone, state);
         }
         x += 2.5f;
-        ++StartName;
+        if (StartName < std::numeric_limits<int32_t>::max()) ++StartName;
         if (i == 7) {
             x = start.x;
             y -= 3.0f;

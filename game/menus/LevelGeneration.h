@@ -15,6 +15,8 @@ public:
     float y = 0.0f;         ///< World y of the next icon.
     float z = 0.0f;         ///< World z of the next icon.
     static void declare(TypeBuilder<LevelGeneration>& b);
+    /// A `LevelCount` past what a grid makes is a problem.
+    void check(const ValidateContext& ctx, std::vector<std::string>& problems) const;
 
     /// Builds the grid, before `Menu` lowers the panel in its start-up.
     void awake() override;

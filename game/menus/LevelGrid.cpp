@@ -4,6 +4,19 @@
 
 namespace orc {
 
+int32_t levelIconsToMake(Runtime& rt, const std::string& grid, int32_t count) {
+    if (count <= kMostLevelIcons) return count;
+    rt.log(grid + ": LevelCount " + std::to_string(count) + " is more than the " + std::to_string(kMostLevelIcons) +
+           " level icons a grid makes; making " + std::to_string(kMostLevelIcons));
+    return kMostLevelIcons;
+}
+
+void checkLevelCount(const std::string& type, int32_t count, std::vector<std::string>& problems) {
+    if (count > kMostLevelIcons)
+        problems.push_back(type + ": LevelCount " + std::to_string(count) + " is more than the " +
+                           std::to_string(kMostLevelIcons) + " level icons a grid makes");
+}
+
 LevelState levelState(int64_t n, int64_t finished) {
     if (n <= finished) return LevelState::Done;
     if (n <= finished + 1) return LevelState::Open;

@@ -3,12 +3,23 @@
 // level is locked, open or done.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 
 namespace orc {
 
 class Runtime;
+
+/// The most level icons a grid copies: the menu starts levels "1" to "99" by name, and a grid of
+/// millions would fill the memory. A larger `LevelCount` is cut to this with one line.
+inline constexpr int32_t kMostLevelIcons = 99;
+
+/// `count` held to kMostLevelIcons, with one line in the log naming `grid` when it was cut.
+int32_t levelIconsToMake(Runtime& rt, const std::string& grid, int32_t count);
+
+/// A validation problem when `count` is more than a grid makes.
+void checkLevelCount(const std::string& type, int32_t count, std::vector<std::string>& problems);
 
 /// Where the player stands with a level.
 enum class LevelState { Locked, Open, Done };

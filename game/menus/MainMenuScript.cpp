@@ -1,5 +1,8 @@
 #include "game/menus/MainMenuScript.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
@@ -11,6 +14,7 @@
 #include "game/menus/CoinFlight.h"
 #include "game/menus/LevelGenerateNew.h"
 #include "game/menus/MenuTexts.h"
+#include "game/menus/OnItemShop.h"
 #include "game/menus/StarBadge.h"
 #include "game/menus/StorePage.h"
 #include "game/player_data/CoinBalance.h"
@@ -91,7 +95,7 @@ void MainMenuScript::awake() {
 void MainMenuScript::start() {
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    setObjectText(rt, "l_opened", openedText(keys::Bonus.get(prefs)));
+    setObjectText(rt, "l_opened", openedText(keys::heldTo(prefs, keys::Bonus, keys::BonusTop)));
 
     // Until a survival run is on record, every start of the menu turns sound back on.
     const float record = keys::Timer.get(prefs);
@@ -217,15 +221,22 @@ void MainMenuScript::buyLevel() {
     if (!icon || !price) return;
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    const int32_t coins = keys::Coins.get(prefs);
-    if (coins < *price) return;
+    // The price, the level and the count are kept together or not at all.
+    bool bought = false;
+    int32_t bonus = 0;
+    prefs.transaction([&] {
+        const int32_t coins = keys::Coins.get(prefs);
+        if (coins < *price) return;
+        keys::Coins.set(prefs, coins - *price);
+        prefs.setInt(icon->name, 1);
+        bonus = std::min(keys::heldTo(prefs, keys::Bonus, keys::BonusTop) + 1, keys::BonusTop);
+        keys::Bonus.set(prefs, bonus);
+        bought = true;
+    });
+    if (!bought) return; // the click alone, nothing stored
     playSound(rt, sounds::Buy);
-    keys::Coins.set(prefs, coins - *price);
-    prefs.setInt(icon->name, 1);
     rt.send(icon, "Show");
     showCoins(rt);
-    const int32_t bonus = keys::Bonus.get(prefs) + 1;
-    keys::Bonus.set(prefs, bonus);
     setObjectText(rt, "l_opened", openedText(bonus));
 }
 
@@ -238,11 +249,21 @@ void MainMenuScript::buyUpgrade() {
     if (!item || !price) return;
     Runtime& rt = runtime();
     PrefStore& prefs = rt.prefs();
-    const int32_t coins = keys::Coins.get(prefs);
-    if (coins < *price) return;
+    // The item's highest level, past which nothing is sold (its button is shut there anyway).
+    const OnItemShop* shop = button->get<OnItemShop>();
+    const int32_t top = shop ? shop->MaxLvl : std::numeric_limits<int32_t>::max();
+    // The price and the level are kept together or not at all.
+    bool bought = false;
+    prefs.transaction([&] {
+        const int32_t coins = keys::Coins.get(prefs);
+        const int32_t level = prefs.getInt(item->name);
+        if (coins < *price || level >= top) return;
+        keys::Coins.set(prefs, coins - *price);
+        prefs.setInt(item->name, level + 1);
+        bought = true;
+    });
+    if (!bought) return; // the click alone, nothing stored
     playSound(rt, sounds::Buy);
-    keys::Coins.set(prefs, coins - *price);
-    prefs.setInt(item->name, prefs.getInt(item->name) + 1);
     rt.send(item, "Show");
     showCoins(rt);
 }
@@ -255,10 +276,12 @@ void MainMenuScript::takeReviewReward() {
     Object* offer = NameGO.get() ? NameGO->parent() : nullptr;
     if (offer) rt.destroy(offer, 1.0f);
     PrefStore& prefs = rt.prefs();
-    payCoins(prefs, 10);
+    prefs.transaction([&] {
+        payCoins(prefs, 10);
+        keys::Review.set(prefs, 1);
+    });
     if (offer) offer->addComponent("ScaleMinimize");
     showCoins(rt);
-    keys::Review.set(prefs, 1);
 }
 
 void MainMenuScript::selectStage(int32_t newStage) {
@@ -268,16 +291,22 @@ void MainMenuScript::selectStage(int32_t newStage) {
 
 void MainMenuScript::switchJoystickSide() {
     PrefStore& prefs = runtime().prefs();
-    const int32_t jr = 1 - keys::Jr.get(prefs);
-    keys::Jr.set(prefs, jr);
+    int32_t jr = 0;
+    prefs.transaction([&] {
+        jr = keys::flippedSwitch(keys::Jr.get(prefs));
+        keys::Jr.set(prefs, jr);
+    });
     showLook(checkbox.get(), jr);
     playClick();
 }
 
 void MainMenuScript::switchSound() {
     PrefStore& prefs = runtime().prefs();
-    const int32_t sounds = 1 - keys::Sounds.get(prefs);
-    keys::Sounds.set(prefs, sounds);
+    int32_t sounds = 0;
+    prefs.transaction([&] {
+        sounds = keys::flippedSwitch(keys::Sounds.get(prefs));
+        keys::Sounds.set(prefs, sounds);
+    });
     showLook(checkbox2.get(), sounds);
     // The click starts before the volume changes, so switching sound off still clicks.
     playClick();

@@ -29,11 +29,11 @@ void RunningMenu::update() {
     if (target) t.lookAt(target->transform().position());
     t.translate({0.0f, 0.0f, 5.0f * runtime().deltaTime()});
     if (trig != 0) {
-        if (t.position().x < -11.0f) trig = 1 - trig;
+        if (t.position().x < -11.0f) trig = 0; // 1 - trig for a switch, whatever non-zero it held
         setLocalX(target, -15.0f);
     } else {
         setLocalX(target, 15.0f);
-        if (t.position().x > 12.0f) trig = 1 - trig;
+        if (t.position().x > 12.0f) trig = 1;
     }
 }
 

@@ -19,7 +19,7 @@ void CoinsGenerator::declare(TypeBuilder<CoinsGenerator>& b) {
 void CoinsGenerator::awake() { coin = runtime().find("coin"); }
 
 void CoinsGenerator::start() {
-    const int32_t luck = keys::Lucky.get(runtime().prefs());
+    const int32_t luck = keys::heldTo(runtime().prefs(), keys::Lucky, keys::LuckyTop);
     maxTime = maxTime / (static_cast<float>(luck) / 10.0f + 1.0f);
     timer = runtime().random().range(minTime, maxTime);
 }

@@ -12,7 +12,7 @@ void OnShieldBlockMain::declare(TypeBuilder<OnShieldBlockMain>& b) { b.field("he
 
 void OnShieldBlockMain::start() {
     Runtime& rt = runtime();
-    const int32_t s = keys::Shield.get(rt.prefs());
+    const int32_t s = keys::heldTo(rt.prefs(), keys::Shield, keys::ShieldTop);
     if (s == 0) rt.destroy(object());
     // A copy of the list: removals do not change it until the end of the frame anyway.
     const std::vector<std::shared_ptr<Object>> pieces = object()->children();

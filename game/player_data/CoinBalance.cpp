@@ -13,6 +13,8 @@ int32_t addedCoins(int32_t balance, int32_t amount) {
     return static_cast<int32_t>(sum);
 }
 
-void payCoins(PrefStore& prefs, int32_t amount) { keys::Coins.set(prefs, addedCoins(keys::Coins.get(prefs), amount)); }
+void payCoins(PrefStore& prefs, int32_t amount) {
+    prefs.transaction([&] { keys::Coins.set(prefs, addedCoins(keys::Coins.get(prefs), amount)); });
+}
 
 } // namespace orc

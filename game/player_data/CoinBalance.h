@@ -10,7 +10,8 @@ class PrefStore;
 /// a wrapped balance would turn negative and be reset to 0 at the next start.
 int32_t addedCoins(int32_t balance, int32_t amount);
 
-/// Adds `amount` to the stored coin balance, saturating.
+/// Adds `amount` to the stored coin balance, saturating; the read and the write are one
+/// transaction.
 void payCoins(PrefStore& prefs, int32_t amount);
 
 } // namespace orc

@@ -3,6 +3,7 @@
 // default: a key never written reads 0, 0.0 or the empty text.
 #include "engine/prefs/PrefStore.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -85,6 +86,24 @@ inline constexpr std::array<PrefKey, 13> All = {
     Coins.entry(),  Level.entry(), Lang.entry(),  Sounds.entry(), Jr.entry(),    Timer.entry(),   Bonus.entry(),
     Review.entry(), Speed.entry(), Lucky.entry(), Shield.entry(), Gifta.entry(), Rewarda.entry(),
 };
+
+/// The highest level the shop sells of each upgrade that play reads: the `MaxLvl` of its item in
+/// the menu scene (a test holds the two together).
+inline constexpr int32_t SpeedTop = 5;
+inline constexpr int32_t LuckyTop = 5;
+inline constexpr int32_t ShieldTop = 4;
+/// The number of bonus levels there are to buy.
+inline constexpr int32_t BonusTop = 2;
+
+/// `key`'s value held to 0..`top`: what play and the menu count, so that a value the game never
+/// writes (a store edited by hand) cannot send the hero off the level or overflow a sum.
+inline int32_t heldTo(const PrefStore& prefs, const IntKey& key, int32_t top) {
+    return std::clamp(key.get(prefs), int32_t{0}, top);
+}
+
+/// The other state of a stored 0/1 switch. Any non-zero value counts as on, as every reader of
+/// the switches takes it, so flipping it gives 0; no value overflows.
+inline int32_t flippedSwitch(int32_t value) { return value != 0 ? 0 : 1; }
 
 /// The day stamp of a local date text "MM/DD/YYYY HH:MM:SS": its day of the month, two
 /// characters. Empty when the text is too short.

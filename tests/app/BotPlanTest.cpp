@@ -93,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(NavGrid, AFloorFarLargerThanAnyLevelGetsCoarserCellsAndFarPointsLieOffIt) {
+    // A floor scaled 20,000 times: at a quarter of a unit a cell it would be 10^10 cells.
+    const NavGrid grid({Footprint{{0.0f, 0.0f}, {1.0f, 1.0f}}}, {-25000.0f, -25000.0f}, {25000.0f, 25000.0f}, 0.25f,
+                       0.3f, 0.45f);
+    EXPECT_LE(static_cast<double>(grid.width()) * grid.depth(), 4.0e6);
+    EXPECT_GT(grid.cell(), 0.25f);
+    for (const Vec2 far : {Vec2(1e30f, 0.0f), Vec2(-1e30f, 0.0f), Vec2(0.0f, std::nanf(""))}) {
+        EXPECT_EQ(grid.indexOf(far), -1);
+        EXPECT_EQ(grid.clearanceAt(far), 0.0f);
+    }
+    EXPECT_GE(grid.indexOf({0.0f, 0.0f}), 0);
+}
+
 TEST(NavGrid, TheHeroStandsAgainstAWallAndShotsStopOverIt) {
     const NavGrid grid = floorWith({box({0, 0}, {4, 1})});
     EXPECT_TRUE(grid.walkable({0, -0.81f})) << "pressed against the wall, as the body leaves him";

@@ -1,6 +1,7 @@
 // The command lines of both programs: help and version, values that do not fit, the order of
 // store writes, and where the reason for a refusal goes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cfloat>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "app/SimOptions.h"
 #include "app/SimRunner.h"
 #include "engine/core/Registry.h"
+#include "engine/prefs/PrefStore.h"
 #include "tests/TestKit.h"
 
 namespace orc::test {
@@ -105,6 +107,14 @@ TEST_F(Flags, FloatPrefsThatFitAreStoredRoundedToTheNearestFloat) {
     }
 }
 
+TEST_F(Flags, FrameTimesFromZeroToTenSecondsRunTooSmallOnesIncluded) {
+    for (const char* dt : {"0", "1e-320", "0.02", "10"}) {
+        SCOPED_TRACE(dt);
+        SimRun r = runIn(data, {"--scene", "main", "--frames", "2", "--dt", dt});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
 TEST_F(Flags, StoreWritesKeepTheOrderGivenAcrossKindsAndFlagsGivenTwiceTakeTheLast) {
     SimRun r = runIn(data, {"--scene", "main", "--frames", "2", "--frames", "3", "--dump-final", "--pref-int", "k=1",
                             "--pref-text", "k=x", "--pref-float", "j=1.5", "--pref-int", "j=7"});
@@ -129,6 +139,25 @@ TEST_F(Flags, AStoreThatCannotBeOpenedSaysWhyOnStderr) {
     EXPECT_NE(r.err.find(logLine["log"].get<std::string>()), std::string::npos) << r.err;
 }
 
+TEST_F(Flags, AStoreThatFailsDuringTheRunSaysSoInOneLineAndTheRunEndsNormally) {
+    // Another program holds the store's write lock: each write waits, then fails. The line that
+    // says so is written by the store long after it was opened.
+    const std::string file = data.str() + "/prefs.sqlite";
+    { ASSERT_NE(openFilePrefStore(file, {}), nullptr); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    SimRun r = runIn(data, {"--scene", "main", "--frames", "2", "--prefs", file, "--pref-int", "coins=5"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<Json> logs;
+    for (const Json& l : linesWith(r, "log"))
+        if (l["log"].get<std::string>().rfind("prefs:", 0) == 0) logs.push_back(l);
+    ASSERT_EQ(logs.size(), 1u) << r.out;
+    EXPECT_NE(logs[0]["log"].get<std::string>().find("cannot write \"coins\""), std::string::npos) << r.out;
+}
+
 struct GameArgs {
     std::vector<std::string> args;
     CommandLineVerdict verdict;
@@ -147,6 +176,9 @@ TEST(GameCommandLine, RefusesWhatItCannotUseWithOneLineNamingTheFlag) {
         {{"--seed", "-1"}, CommandLineVerdict::Bad, "--seed needs a whole number"},
         {{"--seed", "4294967296"}, CommandLineVerdict::Bad, "--seed"},
         {{"--dt", "nan"}, CommandLineVerdict::Bad, "--dt needs seconds"},
+        {{"--dt", "-1e-320"}, CommandLineVerdict::Bad, "--dt needs seconds"},
+        {{"--data", ""}, CommandLineVerdict::Bad, "--data needs a folder"},
+        {{"--prefs", ""}, CommandLineVerdict::Bad, "--prefs needs a file"},
         {{"--lang", "de"}, CommandLineVerdict::Bad, "--lang needs en or ru"},
     };
     for (const GameArgs& c : cases) {

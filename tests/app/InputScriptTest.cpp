@@ -64,5 +64,27 @@ TEST(InputPlayer, ATapInTheLastFrameAScriptCanNameIsPlayed) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST(InputPlayer, LinesOutOfOrderPlayAtTheirFramesInTheOrderWrittenWithinAFrame) {
+    test::World w;
+    InputPlayer player(parseInputScript("4 key\n3 press 0.5 0.5\n2 press 0.5 0.5\n9 key\n2 release\n4 keyup\n"));
+    Input& in = w.rt->input();
+    const auto noError = [](const std::string& e) { ADD_FAILURE() << e; };
+    player.apply(*w.rt, 1, noError);
+    EXPECT_FALSE(in.pointerHeld);
+    player.apply(*w.rt, 2, noError); // pressed, then let go: the later line of the frame wins
+    EXPECT_FALSE(in.pointerHeld);
+    player.apply(*w.rt, 3, noError);
+    EXPECT_TRUE(in.pointerHeld);
+    player.apply(*w.rt, 4, noError);
+    EXPECT_TRUE(in.anyKeyDown);
+    EXPECT_FALSE(in.anyKey) << "key, then keyup";
+    // Frames skipped are passed over; a frame played again (a caller starting over) finds its lines.
+    in.anyKeyDown = false;
+    player.apply(*w.rt, 9, noError);
+    EXPECT_TRUE(in.anyKey);
+    player.apply(*w.rt, 2, noError);
+    EXPECT_FALSE(in.pointerHeld);
+}
+
 } // namespace
 } // namespace orc

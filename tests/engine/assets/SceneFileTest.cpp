@@ -2,6 +2,8 @@
 // that survive them, and the one message a bad file gets, never a half-loaded scene.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "tests/TestKit.h"
@@ -170,6 +172,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {"scenes/bad.json", "objects[0].layer"}},
         BadFileCase{
             "format that wraps to 1", R"({"format": 4294967297, "objects": []})", "", {"scenes/bad.json", "format"}},
+        BadFileCase{
+            "whole number that wraps to minus 1",
+            R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "value": 18446744073709551615}]}]})",
+            "",
+            {"scenes/bad.json", "objects[0].components[0].value", "out of range"}},
+        BadFileCase{"whole number just past 32 bits",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "value": 2147483648}]}]})",
+                    "",
+                    {"scenes/bad.json", "objects[0].components[0].value", "out of range"}},
+        // Keys given twice: the parser would keep the last without a word.
+        BadFileCase{"a key given twice",
+                    "{\"objects\": [\n  {\"name\": \"A\", \"name\": \"B\"}]}",
+                    "",
+                    {"scenes/bad.json", "line 2", "\"name\" is given twice"}},
+        BadFileCase{"a second objects list",
+                    R"({"objects": [{"name": "A"}], "objects": []})",
+                    "",
+                    {"scenes/bad.json", "\"objects\" is given twice"}},
+        BadFileCase{"a field given twice in a prefab",
+                    R"({"objects": [{"prefab": "Thing"}]})",
+                    R"({"objects": [{"name": "T", "components": [{"type": "TestRecorder", "value": 1, "value": 2}]}]})",
+                    {"prefabs/Thing.json", "\"value\" is given twice"}},
+        // Sizes that would fill the memory.
+        BadFileCase{"a text longer than a text holds",
+                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "label": ")" +
+                        std::string(4097, 'x') + R"("}]}]})",
+                    "",
+                    {"scenes/bad.json", "objects[0].components[0].label", "at most 4096"}},
+        BadFileCase{"a large prefab used too often",
+                    R"({"objects": [)" +
+                        [] {
+                            std::string uses;
+                            for (int i = 0; i < 100; ++i) uses += std::string(i ? ", " : "") + R"({"prefab": "Thing"})";
+                            return uses;
+                        }() +
+                        "]}",
+                    R"({"objects": [{"name": "T", "comment": ")" + std::string(200000, 'x') + R"("}]})",
+                    {"scenes/bad.json", "objects[", "16 MB"}},
         // Nesting the loader, the object tree and the dump writer would follow into a stack overflow.
         BadFileCase{"children 20000 deep", nestedChildren(20000), "", {"scenes/bad.json", "line 1", "nest deeper"}},
         BadFileCase{"position array 100000 deep", nestedPosition(100000), "", {"scenes/bad.json", "nest deeper"}},
@@ -211,6 +251,24 @@ TEST(SceneFile, ValidationReportsHugeNumbersAndDeepNestingAsProblems) {
     EXPECT_NE(problems[0].find("1e400"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("prefabs/deep.json"), std::string::npos) << problems[1];
     EXPECT_LT(problems[1].size(), 200u) << problems[1].substr(0, 400);
+}
+
+TEST(SceneFile, DataFilesThatAreNotRegularFilesAreRefusedWithOneLine) {
+    // A FIFO would block the load for ever.
+    World w;
+    w.data.scene("fine", R"({"objects": [{"prefab": "pipe"}]})");
+    std::filesystem::create_directories(w.data.path() / "prefabs");
+    ASSERT_EQ(::mkfifo((w.data.path() / "scenes" / "fifo.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((w.data.path() / "prefabs" / "pipe.json").c_str(), 0600), 0);
+    auto err = w.rt->loadSceneNow("fifo");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("scenes/fifo.json: not a regular file"), std::string::npos) << *err;
+    err = w.rt->loadSceneNow("fine");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("prefab \"pipe\" not a regular file"), std::string::npos) << *err;
+    const auto problems = validateData(*w.rt, w.data.str());
+    ASSERT_EQ(problems.size(), 3u); // the FIFO scene, the scene using the FIFO prefab, the FIFO prefab
+    for (const auto& p : problems) EXPECT_NE(p.find("not a regular file"), std::string::npos) << p;
 }
 
 TEST(SceneFile, MissingSceneOrAPathForANameIsRefused) {

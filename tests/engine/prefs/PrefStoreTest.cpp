@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orc {
@@ -262,6 +263,24 @@ TYPED_TEST(PrefStoreTest, OddKeysAreOrdinaryKeys) {
     EXPECT_EQ(this->store->all().size(), std::size(keys));
 }
 
+TYPED_TEST(PrefStoreTest, ATransactionReadsItsOwnWritesAndKeepsThemAll) {
+    PrefStore& s = *this->store;
+    s.setInt("coins", 100);
+    s.transaction([&] {
+        s.setInt("coins", s.getInt("coins") - 30);
+        EXPECT_EQ(s.getInt("coins"), 70);
+        // A change made of smaller changes is one change.
+        s.transaction([&] { s.setInt("speed", s.getInt("speed") + 1); });
+        s.setString("Gifta", "05");
+    });
+    s.transaction([] {}); // nothing to keep
+    EXPECT_EQ(s.getInt("coins"), 70);
+    EXPECT_EQ(s.getInt("speed"), 1);
+    EXPECT_EQ(s.getString("Gifta"), "05");
+    s.setInt("coins", 71); // and writes outside one go on as before
+    EXPECT_EQ(s.getInt("coins"), 71);
+}
+
 TYPED_TEST(PrefStoreTest, AllListsEveryKeyWithItsTypedValueSortedByKey) {
     ASSERT_NE(this->store, nullptr);
     this->store->setInt("level", 3);
@@ -349,20 +368,125 @@ TEST_F(FilePrefStoreTest, ValuesPersistAcrossReopening) {
     EXPECT_TRUE(log.empty());
 }
 
+/// The value under `key` as another connection to the file at `path` reads it (-1: none).
+int64_t readWithAnotherConnection(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    int64_t value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 TEST_F(FilePrefStoreTest, WriteIsCommittedBeforeItReturns) {
-    // A second connection sees each write at once: nothing is left in an open transaction.
+    // Another connection sees each write at once: nothing is left in an open transaction. (The
+    // store turns away a second store on the same file, so the reader is SQLite's own.)
     auto writer = open();
-    auto reader = open();
     ASSERT_NE(writer, nullptr);
-    ASSERT_NE(reader, nullptr);
     writer->setInt("coins", 30);
-    EXPECT_EQ(reader->getInt("coins"), 30);
-    writer->setString("Gifta", "12");
-    EXPECT_EQ(reader->getString("Gifta"), "12");
-    reader->setInt("coins", 31);
-    EXPECT_EQ(writer->getInt("coins"), 31);
+    EXPECT_EQ(readWithAnotherConnection(path, "coins"), 30);
+    writer->setInt("coins", 31);
+    EXPECT_EQ(readWithAnotherConnection(path, "coins"), 31);
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(FilePrefStoreTest, ASecondStoreOnTheSameFileIsTurnedAwayWithOneLine) {
+    auto first = open();
+    ASSERT_NE(first, nullptr);
+    first->setInt("coins", 5);
+    EXPECT_EQ(open(), nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(path), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("another copy of the game is using it"), std::string::npos) << log[0];
+    // The first store goes on as before; once it is closed the file opens again.
+    first->setInt("coins", 6);
+    EXPECT_EQ(first->getInt("coins"), 6);
+    first.reset();
+    auto again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getInt("coins"), 6);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(FilePrefStoreTest, ATransactionCutShortByAKillKeepsNoneOfItsWrites) {
+    {
+        auto store = open();
+        ASSERT_NE(store, nullptr);
+        store->setInt("coins", 100);
+    }
+    // A child process pays for an upgrade and dies before the change is complete.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = openFilePrefStore(path, {});
+        if (!store) ::_exit(3);
+        store->transaction([&] {
+            store->setInt("coins", 70);
+            store->setInt("speed", 1);
+            ::_exit(0); // no commit, no clean-up: as a kill
+        });
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto store = open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("coins"), 100);
+    EXPECT_EQ(store->getInt("speed"), 0);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+struct TypedColumnsCase {
+    const char* name;
+    const char* table; ///< The prefs table as something else made it.
+};
+
+class StoreWithTypedColumns : public testing::TestWithParam<TypedColumnsCase> {};
+
+TEST_P(StoreWithTypedColumns, IsMovedAsideAsDamagedWithOneLine) {
+    // A declared type converts what is written: coins would read 0, a day stamp would turn into
+    // a number. Such a file is not read as it stands.
+    TempFolder folder;
+    const std::string path = folder.file("prefs.sqlite");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string(GetParam().table) +
+                            "; INSERT INTO prefs VALUES('coins', 0, 70); INSERT INTO prefs VALUES('Gifta', 2, '05');";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    const std::vector<char> original = readBytes(path);
+
+    std::vector<std::string> log;
+    auto store = openFilePrefStore(path, [&](const std::string& line) { log.push_back(line); });
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("other column types"), std::string::npos) << log[0];
+    const auto moved = movedAside(folder.path(), "prefs.sqlite");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(readBytes(moved[0]), original);
+    EXPECT_TRUE(store->all().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, StoreWithTypedColumns,
+    testing::Values(
+        TypedColumnsCase{"RealValue",
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value REAL)"},
+        TypedColumnsCase{"TextValue",
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value TEXT)"},
+        TypedColumnsCase{"IntegerValue",
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value INTEGER)"},
+        TypedColumnsCase{"NumericValue",
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NUMERIC)"},
+        TypedColumnsCase{"TextKind", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilePrefStoreTest, WritesLeftInTheJournalSurviveACrash) {
     // Copying the files of an open store is what a crash leaves behind: the latest writes are
@@ -641,6 +765,15 @@ INSTANTIATE_TEST_SUITE_P(Prefs, StoreAtSomethingElse,
                                                           return made;
                                                       },
                                                       fs::file_type::socket},
+                                         NotAFileCase{"link to a file as the index", "-shm",
+                                                      [](const std::string& at) {
+                                                          // SQLite would write its index into it.
+                                                          writeBytes(at + ".victim", randomBytes(4096, 5));
+                                                          std::error_code ec;
+                                                          fs::create_symlink(at + ".victim", at, ec);
+                                                          return !ec;
+                                                      },
+                                                      fs::file_type::symlink},
                                          NotAFileCase{"link to nothing", "",
                                                       [](const std::string& at) {
                                                           std::error_code ec;

@@ -82,6 +82,62 @@ TEST(WebStoragePrefStore, EveryValueSurvivesAReopenExactly) {
     EXPECT_EQ(o.store->all().size(), 11u);
 }
 
+/// A storage that remembers what it held after each change: every one is where a page closed
+/// in the middle of a transaction may leave it.
+class RecordingStorage : public MapStorage {
+public:
+    std::vector<std::map<std::string, std::string>> after;
+    bool set(const std::string& key, const std::string& value) override {
+        const bool stored = MapStorage::set(key, value);
+        after.push_back(items);
+        return stored;
+    }
+    void remove(const std::string& key) override {
+        MapStorage::remove(key);
+        after.push_back(items);
+    }
+};
+
+TEST(WebStoragePrefStore, ATransactionCountsWholeWhereverThePageClosed) {
+    RecordingStorage storage;
+    {
+        auto o = open(storage);
+        o.store->setInt("coins", 100);
+        storage.after.clear();
+        // A purchase: the price, the level and an odd key with the batch's own separators in it.
+        o.store->transaction([&] {
+            o.store->setInt("coins", o.store->getInt("coins") - 30);
+            o.store->setInt("speed", 1);
+            o.store->setString("5:x", "7:i:1");
+        });
+        EXPECT_TRUE(o.log.empty());
+    }
+    ASSERT_GT(storage.after.size(), 3u);
+    for (size_t cut = 0; cut < storage.after.size(); ++cut) {
+        SCOPED_TRACE("closed after change " + std::to_string(cut + 1));
+        MapStorage left;
+        left.items = storage.after[cut];
+        auto o = open(left);
+        EXPECT_TRUE(o.log.empty()) << o.log.front();
+        EXPECT_EQ(o.store->getInt("coins"), 70);
+        EXPECT_EQ(o.store->getInt("speed"), 1);
+        EXPECT_EQ(o.store->getString("5:x"), "7:i:1");
+        EXPECT_EQ(left.items.count("orcade.batch"), 0u) << "the finished batch is gone";
+    }
+}
+
+TEST(WebStoragePrefStore, ABatchThatCannotBeReadIsSetAsideWithOneLine) {
+    MapStorage storage;
+    storage.items[storedKey("coins")] = "i:5";
+    storage.items["orcade.batch"] = "9:coins";
+    auto o = open(storage);
+    ASSERT_EQ(o.log.size(), 1u);
+    EXPECT_NE(o.log[0].find("orcade.unreadable.batch"), std::string::npos) << o.log[0];
+    EXPECT_EQ(o.store->getInt("coins"), 5);
+    EXPECT_EQ(storage.items.count("orcade.batch"), 0u);
+    EXPECT_EQ(storage.items.at("orcade.unreadable.batch"), "9:coins");
+}
+
 TEST(WebStoragePrefStore, MissingKeysAndOtherTypesReadTheDefaults) {
     MapStorage storage;
     auto o = open(storage);

@@ -35,7 +35,9 @@ TEST(HeroMovement, SpeedUpgradeRaisesTheSceneSpeedOnce) {
         int32_t level;
         float speed;
     };
-    for (Case c : {Case{0, 4.0f}, Case{1, 4.28f}, Case{10, 6.8f}}) {
+    // A level past the shop's top (5) or below 0, written by something else, counts as the
+    // nearest level the shop sells: 100000 would send the hero off the level in a second.
+    for (Case c : {Case{0, 4.0f}, Case{1, 4.28f}, Case{5, 5.4f}, Case{10, 5.4f}, Case{100000, 5.4f}, Case{-3, 4.0f}}) {
         MoveLevel l(c.level);
         l.steps(3);
         EXPECT_NEAR(l.control()->speed, c.speed, 1e-4) << "level " << c.level;

@@ -1,10 +1,15 @@
 // The campaign grid of the main menu and the simple level menu with its own grid.
+#include <algorithm>
+#include <limits>
+
 #include "game/menus/LevelGenerateNew.h"
 #include "game/menus/LevelGeneration.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/Menu.h"
 
+#include "engine/assets/SceneLoader.h"
 #include "engine/physics/Collider.h"
+#include "game/menus/LevelGrid.h"
 #include "tests/TestKit.h"
 
 namespace orc {
@@ -132,6 +137,38 @@ TEST(LevelGeneration, NoIconsBelowOneButTheTemplateIsHidden) {
     w.begin();
     EXPECT_TRUE(w.find("grid")->children().empty());
     EXPECT_FLOAT_EQ(w.find("tpl")->transform().position().y, -999.0f);
+}
+
+TEST(LevelGrids, ALevelCountPastWhatAGridMakesIsCutThereWithOneLine) {
+    constexpr int32_t huge = std::numeric_limits<int32_t>::max();
+    {
+        MenuWorld w({{"NewMenu", "menu_main"}});
+        w.begin();
+        Object* levels = w.find("levels");
+        levels->get<LevelGenerateNew>()->LevelCount = huge;
+        w.log.clear();
+        w.frames(2);
+        EXPECT_EQ(static_cast<int32_t>(levels->children().size()), kMostLevelIcons);
+        EXPECT_EQ(
+            std::count_if(w.log.begin(), w.log.end(),
+                          [](const std::string& l) { return l.find("LevelCount 2147483647") != std::string::npos; }),
+            1);
+    }
+    {
+        // Numbers counted up from near the largest stop there instead of wrapping.
+        MenuWorld w({{"menu", "menu_levelgen"}});
+        std::string text = test::fixtureText("menu_levelgen");
+        text.replace(text.find("\"LevelCount\": 16"), 16, "\"LevelCount\": " + std::to_string(huge));
+        text.replace(text.find("\"StartName\": 1"), 14, "\"StartName\": " + std::to_string(huge - 5));
+        w.write("scenes/menu.json", text);
+        w.begin();
+        EXPECT_EQ(static_cast<int32_t>(w.find("grid")->children().size()), kMostLevelIcons);
+        EXPECT_EQ(w.find("grid")->get<LevelGeneration>()->StartName, huge);
+        // And validation names it.
+        const auto problems = validateData(*w.rt, w.data.str());
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("LevelCount 2147483647"), std::string::npos) << problems[0];
+    }
 }
 
 TEST(Menu, ThePanelGoesUpAndDownAndLoadsOnlyWhileUp) {

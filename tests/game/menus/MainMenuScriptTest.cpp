@@ -1,5 +1,7 @@
 // The main menu: status texts, stages, taps, starting play, quitting, switches and purchases.
+#include <functional>
 #include <limits>
+#include <map>
 
 #include "game/menus/MainMenuScript.h"
 
@@ -47,8 +49,9 @@ TEST(MainMenuScript, StartUpWritesTheStatusTextsAndSwitchLooks) {
         {{0, 0, 0, 0, 0, 0.0f}, "0%", "0:00", "0%", "0", "off", "on", 1},
         // 1 of 30 is 3.33...: cut toward zero.
         {{0, 1, 0, 0, 0, 1.0f, 30}, "0%", "0:01", "3%", "0", "off", "off", 0},
-        // Values written by something else: a look that does not exist leaves the scene's look.
-        {{3, 0, 0, 5, 0, 1.0f}, "150%", "0:01", "0%", "0", "scene look", "off", 0},
+        // Values written by something else: a look that does not exist leaves the scene's look;
+        // a bonus count past the two bonus levels there are counts as 2.
+        {{3, 0, 0, 5, 0, 1.0f}, "100%", "0:01", "0%", "0", "scene look", "off", 0},
         // Records no clock reaches show the largest time, never a wrapped one; the largest balance.
         {{0, 0, 2147483647, 0, 0, 1e30f}, "0%", "2147483647:59", "0%", "2147483647", "off", "off", 0},
         {{0, 0, 0, 0, 0, std::numeric_limits<float>::infinity()}, "0%", "2147483647:59", "0%", "0", "off", "off", 0},
@@ -351,6 +354,116 @@ TEST(MainMenuScript, UpgradesAreBoughtUpToTheHighestLevel) {
     w.tap(buyS); // at the top level the button cannot be hit
     EXPECT_EQ(w.prefs->getInt("speed"), 3);
     EXPECT_EQ(w.prefs->getInt("coins"), 250);
+}
+
+/// The memory store, telling which writes came inside which outermost transaction.
+class ChangeRecordingStore final : public PrefStore {
+public:
+    std::vector<std::vector<std::string>> changes; ///< The keys written, one list per transaction.
+    std::vector<std::string> loose;                ///< Keys written outside any transaction.
+
+    int32_t getInt(const std::string& key) const override { return values_->getInt(key); }
+    float getFloat(const std::string& key) const override { return values_->getFloat(key); }
+    std::string getString(const std::string& key) const override { return values_->getString(key); }
+    void setInt(const std::string& key, int32_t value) override { noted(key), values_->setInt(key, value); }
+    void setFloat(const std::string& key, float value) override { noted(key), values_->setFloat(key, value); }
+    void setString(const std::string& key, const std::string& value) override {
+        noted(key), values_->setString(key, value);
+    }
+    std::map<std::string, PrefValue> all() const override { return values_->all(); }
+    void transaction(const std::function<void()>& change) override {
+        if (depth_++ == 0) changes.emplace_back();
+        change();
+        --depth_;
+    }
+
+private:
+    void noted(const std::string& key) { (depth_ > 0 ? changes.back() : loose).push_back(key); }
+    std::unique_ptr<PrefStore> values_ = makeMemoryPrefStore();
+    int depth_ = 0;
+};
+
+TEST(MainMenuScript, EveryPurchaseAndRewardIsOneChangeOfTheStore) {
+    // One change: a kill in the middle keeps all of it or none, never the price without the goods.
+    struct Case {
+        const char* what;
+        std::function<Object*(MenuWorld&)> button;
+        std::vector<std::string> keys; ///< Written together, in this order.
+    };
+    const Case cases[] = {
+        {"upgrade", [](MenuWorld& w) { return w.find("speed")->child("buyS"); }, {"coins", "speed"}},
+        {"bonus level", [](MenuWorld& w) { return w.find("1_mines")->child("buy"); }, {"coins", "1_mines", "bonus"}},
+        {"review reward", [](MenuWorld& w) { return w.find("play_bonus"); }, {"coins", "Review"}},
+        {"switch", [](MenuWorld& w) { return w.find("rightjoy"); }, {"jr"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuWorld w({{"NewMenu", "menu_main"}});
+        auto recording = std::make_unique<ChangeRecordingStore>();
+        ChangeRecordingStore* store = recording.get();
+        store->setInt("coins", 1000);
+        store->setFloat("timer", 30.0f);
+        w.prefs = std::move(recording);
+        w.begin();
+        w.frames(1);
+        store->changes.clear();
+        store->loose.clear();
+        Object* button = c.button(w);
+        ASSERT_NE(button, nullptr);
+        w.tap(button);
+        EXPECT_TRUE(store->loose.empty()) << store->loose.front();
+        ASSERT_EQ(store->changes.size(), 1u);
+        EXPECT_EQ(store->changes[0], c.keys);
+    }
+}
+
+TEST(MainMenuScript, StoredValuesOutOfTheirRangeCannotOverflowOrPassTheTop) {
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* what;
+        const char* key;
+        int32_t stored;
+        const char* tapped; ///< A path below the menu.
+        int32_t after;      ///< The key's value after the tap.
+        const char* opened; ///< The "l_opened" text then ("" to skip).
+    };
+    const Case cases[] = {
+        // Any non-zero switch counts as on, so a flip turns it off.
+        {"lowest joystick side", "jr", lowest, "rightjoy", 0, ""},
+        {"joystick side 2", "jr", 2, "rightjoy", 0, ""},
+        {"lowest sound", "sounds", lowest, "sounds", 0, ""},
+        {"highest sound", "sounds", highest, "sounds", 0, ""},
+        // Two bonus levels at most: the count stays at 2.
+        {"highest bonus count", "bonus", highest, "1_mines/buy", 2, "100%"},
+        {"negative bonus count", "bonus", -7, "1_mines/buy", 1, "50%"},
+        // An upgrade at or past its top (written by something else) is not sold again.
+        {"upgrade at its top", "speed", 3, "speed/buyS", 3, ""},
+        {"upgrade far past its top", "speed", highest, "speed/buyS", highest, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuWorld w({{"NewMenu", "menu_main"}});
+        w.prefs->setInt("coins", 1000);
+        w.prefs->setFloat("timer", 30.0f);
+        w.prefs->setInt(c.key, c.stored);
+        w.begin();
+        w.frames(1);
+        const std::string path = c.tapped;
+        Object* button = w.find(path.substr(0, path.find('/')));
+        if (path.find('/') != std::string::npos) button = button->child(path.substr(path.find('/') + 1));
+        ASSERT_NE(button, nullptr);
+        // Past the top the button is shut; a second copy of the game could still have sold it.
+        w.rt->send(button, "Show");
+        if (auto box = button->get<BoxCollider>()) box->setEnabled(true);
+        w.tap(button);
+        EXPECT_EQ(w.prefs->getInt(c.key), c.after);
+        if (*c.opened) {
+            EXPECT_EQ(w.text("l_opened"), c.opened);
+        }
+        if (std::string(c.key) == "speed") {
+            EXPECT_EQ(w.prefs->getInt("coins"), 1000) << "nothing paid";
+        }
+    }
 }
 
 TEST(MainMenuScript, APriceThatIsNotAWholeNumberSellsNothing) {

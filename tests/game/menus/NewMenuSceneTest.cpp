@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderers.h"
+#include "game/player_data/PrefKeys.h"
 
 namespace orc {
 namespace {
@@ -286,6 +287,21 @@ TEST(NewMenuScene, FirstUpgradesAreWithinReachOfAFewLevels) {
     };
     for (const json& o : file["objects"]) walk(o);
     EXPECT_EQ(items, 3);
+}
+
+TEST(NewMenuScene, TheTopsPlayHoldsUpgradesToAreTheShopsHighestLevels) {
+    // Play holds a stored upgrade level to what the shop sells; the two must not drift apart.
+    std::ifstream in(std::string(ORCADE_DATA_DIR) + "/scenes/NewMenu.json");
+    const json file = json::parse(in);
+    std::map<std::string, int> tops;
+    std::function<void(const json&, const std::string&)> walk = [&](const json& o, const std::string& parent) {
+        for (const json& c : o.value("components", json::array()))
+            if (c["type"] == "OnItemShop") tops[parent] = c["MaxLvl"].get<int>();
+        for (const json& ch : o.value("children", json::array())) walk(ch, o.value("name", ""));
+    };
+    for (const json& o : file["objects"]) walk(o, "");
+    EXPECT_EQ(tops, (std::map<std::string, int>{
+                        {"lucky", keys::LuckyTop}, {"shield", keys::ShieldTop}, {"speed", keys::SpeedTop}}));
 }
 
 } // namespace

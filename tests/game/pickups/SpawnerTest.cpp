@@ -44,7 +44,8 @@ TEST(CoinsGenerator, LuckShortensTheLongestInterval) {
         int32_t lucky;
         float maxInterval;
     };
-    for (Case c : {Case{0, 10.0f}, Case{5, 10.0f / 1.5f}, Case{10, 5.0f}}) {
+    // A level past the shop's top (5), written by something else, counts as the top.
+    for (Case c : {Case{0, 10.0f}, Case{5, 10.0f / 1.5f}, Case{10, 10.0f / 1.5f}}) {
         auto prefs = makeMemoryPrefStore();
         prefs->setInt("lucky", c.lucky);
         // Coins live long here so that every one is still there to be counted.
