@@ -191,7 +191,12 @@ def shop(writer, sim, kills, seed, rng):
                 os.remove(os.path.join(os.path.dirname(store), name))
             subprocess.run([writer, "give", store, str(GIVEN)], check=True)
 
-        # How long a whole shopping run takes here: the kills fall anywhere within it.
+        # How long a whole shopping run takes here, and how long it runs before its first
+        # purchase (the menu's first 29 frames): the kills fall between the two, give or take.
+        fresh_store()
+        start = time.monotonic()
+        subprocess.run(sim_command(sim, store, script, 29), capture_output=True, check=True)
+        before = time.monotonic() - start
         fresh_store()
         start = time.monotonic()
         subprocess.run(sim_command(sim, store, script, frames), capture_output=True, check=True)
@@ -203,7 +208,7 @@ def shop(writer, sim, kills, seed, rng):
 
         for kill in range(1, kills + 1):
             fresh_store()
-            delay = rng.uniform(0.0, span)
+            delay = rng.uniform(0.8 * before, 1.1 * span)
             process = subprocess.Popen(sim_command(sim, store, script, frames), stdout=subprocess.DEVNULL,
                                        stderr=subprocess.PIPE)
             time.sleep(delay)
@@ -225,7 +230,8 @@ def shop(writer, sim, kills, seed, rng):
                 if 0 < owned < everything:
                     during += 1
     print(f"kill test (shop): {survived} of {kills} kills kept the coins ({during} of them in the middle of "
-          f"shopping, with 1 to {everything - 1} of {everything} goods bought), a run {span * 1000:.0f} ms, seed {seed}")
+          f"shopping, with 1 to {everything - 1} of {everything} goods bought), a run {span * 1000:.0f} ms "
+          f"({before * 1000:.0f} ms before the first purchase), seed {seed}")
     for failure in failures:
         print("  " + failure)
     return 1 if failures else 0
