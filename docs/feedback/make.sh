@@ -54,7 +54,7 @@ for lang in en ru; do
     shot hud-goal-$lang-$size.png 1 90 wait.txt level_$lang $size "the goal card" "$card"
     shot hud-goal-survival-$lang-$size.png Survival1 90 wait.txt level_$lang $size "the survival goal card" "$card"
     shot pickup-pop-$lang-$size.png 1 258 pickup.txt level_$lang $size "a key's pop" 'has("PopKey(Clone)")'
-    shot defeat-$lang-$size.png 1 560 defeat.txt level_$lang $size "the defeat panel" \
+    shot defeat-$lang-$size.png 1 1300 defeat.txt level_$lang $size "the defeat panel" \
       '"Im DIE" in logs and y("Defeat") == 0 and named("b_pause")[0]["position"][1] == 999'
     shot shop-unaffordable-$lang-$size.png NewMenu 55 shop.txt menu_$lang $size "the shop with a price above the balance" \
       'y("MenuStage") == 40 and any(t.isdigit() and int(t) > prefs["coins"] for t in texts("buyS"))'
