@@ -61,6 +61,7 @@ private:
         bool openUrl(const std::string& url) override { return real->openUrl(url); }
         void quit() override { real->quit(); }
         bool canQuit() const override { return real->canQuit(); }
+        void vibrate(int milliseconds) override { real->vibrate(milliseconds); }
     };
     void pointerCommands(const Input& now, const Vec2& screen);
     void keyCommands(const Input& now);

@@ -13,6 +13,7 @@
 #include "app/GameOptions.h"
 #include "app/JoystickOverlay.h"
 #include "app/JsonLine.h"
+#include "app/PadControl.h"
 #include "app/ReplayRecorder.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/assets/Dump.h"
@@ -25,6 +26,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebGamepads.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/prefs/WebStoragePrefStore.h"
 #include "engine/render/AdCardLayer.h"
@@ -114,6 +116,7 @@ struct WebGame {
     Runtime* rt = nullptr;                      ///< The session's runtime.
     int frame = 0;                              ///< Frames run so far.
     TouchRouter router;                         ///< Fingers, mouse and keys to pointer and joysticks.
+    PadControl pad;                             ///< What game controllers do to the game.
     double lastTick = 0.0;                      ///< Milliseconds (performance clock) of the last frame.
     bool suspended = false;                     ///< Hidden: time and sound stand still.
     bool finishFrames = false;                  ///< Each frame waits for its drawing (measuring only).
@@ -192,6 +195,7 @@ void tick() {
     const bool turnedNow = g.canvas->turned() && !g.wasTurned;
     g.wasTurned = g.canvas->turned();
     if (g.canvas->takeEscape() || cameBack || turnedNow) tapPauseButton(g);
+    g.pad.apply(*g.rt, g.router, readWebGamepads(), [] { tapPauseButton(*game); });
     ++g.frame;
     g.router.beginFrame(*g.rt);
     g.frameTime = real;
@@ -360,6 +364,7 @@ bool loadStep(WebGame& g) {
             const ViewRect view = g.canvas->view();
             g.drawing->build(*g.rt, Vec2(view.width, view.height), g.list);
             addJoysticks(*g.rt, g.list);
+            g.pad.draw(*g.rt, g.list);
             if (g.session->ads()) addAdverts(*g.session->ads(), *g.text, g.list);
             g.renderer->draw(g.list, g.text->atlas(), view, g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
         };
@@ -434,6 +439,14 @@ EMSCRIPTEN_KEEPALIVE const char* orcade_advert() {
     Json j{{"kind", adKindName(card->kind)}, {"countdown", card->countdown}, {"closeVisible", card->closeVisible}};
     if (card->closeVisible) j["close"] = Json{{"x", close.x}, {"y", close.y}};
     hookText = j.dump();
+    return hookText.c_str();
+}
+
+/// The name of the button a game controller's focus is on; "null" when none.
+EMSCRIPTEN_KEEPALIVE const char* orcade_focus() {
+    using namespace orc;
+    Object* o = game && game->rt ? game->pad.focused(*game->rt) : nullptr;
+    hookText = o ? Json(o->name.str()).dump() : "null";
     return hookText.c_str();
 }
 

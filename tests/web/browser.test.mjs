@@ -8,7 +8,8 @@
 // prints what the page wrote to its console.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { accessSync, constants, copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -317,6 +318,85 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
     await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
     await until('the game pauses when turned', async () => (await dump('__none__')).timeScale, (s) => s === 0);
     await page.setViewportSize(PHONE);
+  });
+
+  await t.test('a game controller walks the hero, pauses and picks a button', async () => {
+    await tap('b_play');
+    await until('the game runs again', async () => (await dump('__none__')).timeScale, (s) => s === 1);
+    // A scripted pad in the standard layout, as the Gamepad API shows one.
+    await page.evaluate(() => {
+      const pad = { id: 'scripted pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.scriptedPad = pad;
+      navigator.getGamepads = () => [pad];
+    });
+    const axis = (i, v) => page.evaluate(([i, v]) => { window.scriptedPad.axes[i] = v; }, [i, v]);
+    const press = async (i) => {
+      const hold = (down) => page.evaluate(([i, d]) => {
+        window.scriptedPad.buttons[i] = { pressed: d, touched: d, value: d ? 1 : 0 };
+      }, [i, down]);
+      await hold(true);
+      await sleep(150);
+      await hold(false);
+      await sleep(150);
+    };
+    const heroAt = async () => (await dump('Hero')).objects[0].position;
+    const before = await heroAt();
+    await axis(0, 1); // the left stick to the right
+    await sleep(800);
+    await axis(0, 0);
+    const after = await heroAt();
+    assert.ok(Math.hypot(after[0] - before[0], after[2] - before[2]) > 0.5, `the stick walked him from ${before} to ${after}`);
+
+    await press(9); // start
+    await until('start pauses', async () => (await dump('__none__')).timeScale, (s) => s === 0);
+    // The shoulder steps the focus through the pause panel's buttons to the one that plays on.
+    const seen = [];
+    for (let i = 0; i < 8 && (await page.evaluate(() => window.orcade.focus())) !== 'b_play'; ++i) {
+      await press(5);
+      seen.push(await page.evaluate(() => window.orcade.focus()));
+    }
+    assert.equal(await page.evaluate(() => window.orcade.focus()), 'b_play', `the focus went ${seen.join(', ')}`);
+    await press(0); // south
+    await until('south pressed the framed button', async () => (await dump('__none__')).timeScale, (s) => s === 1);
+  });
+
+  await t.test('the visit so far replays headless to the page\'s own dump', async (t) => {
+    const sim = ['build/test/orcade-sim', 'build/release/orcade-sim'].map((f) => path.join(ROOT, f)).find((f) => {
+      try {
+        accessSync(f, constants.X_OK);
+        return true;
+      } catch {
+        return false;
+      }
+    });
+    const replay = await page.evaluate(() => window.orcade.replay());
+    assert.match(replay, /^orcade-replay 1 orcade \S+\n/);
+    assert.match(replay, /\nquit no\n/, 'a page cannot end itself');
+    if (!sim) return t.skip('no orcade-sim built');
+    const file = path.join(temp, 'visit.replay');
+    writeFileSync(file, replay);
+    const run = spawnSync(sim, ['--replay', file, '--dump-final'], { encoding: 'utf8', maxBuffer: 1 << 28,
+                                                                     env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+    assert.equal(run.status, 0, run.stderr);
+    const lines = run.stdout.trim().split('\n').map((l) => JSON.parse(l));
+    const note = replay.slice(replay.lastIndexOf('# final dump ') + '# final dump '.length).split('\n')[0];
+    // The page's maths library rounds the last digit of an angle now and then otherwise than the
+    // desktop's: the same world, every number within a hair (angles taken round 360).
+    const differences = [];
+    const same = (a, b, at) => {
+      if (typeof a === 'number' && typeof b === 'number') {
+        const d = Math.abs(a - b);
+        if (Math.min(d, Math.abs(d - 360)) > 1e-3) differences.push(`${at}: ${a} in the page, ${b} replayed`);
+      } else if (a && b && typeof a === 'object' && typeof b === 'object') {
+        const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+        for (const k of keys) same(a[k], b[k], `${at}/${k}`);
+      } else if (a !== b) {
+        differences.push(`${at}: ${JSON.stringify(a)} in the page, ${JSON.stringify(b)} replayed`);
+      }
+    };
+    same(JSON.parse(note), lines.filter((l) => l.dump).pop(), '');
+    assert.deepEqual(differences.slice(0, 5), []);
   });
 
   await t.test('with the site gone, a reload starts the game with the gift\'s coins', async () => {
