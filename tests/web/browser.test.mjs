@@ -396,7 +396,8 @@ test('the browser build plays on a phone', { timeout: 240000 }, async (t) => {
       }
     };
     same(JSON.parse(note), lines.filter((l) => l.dump).pop(), '');
-    assert.deepEqual(differences.slice(0, 5), []);
+    const said = lines.filter((l) => !l.dump).map((l) => JSON.stringify(l)).slice(0, 12).join('\n');
+    assert.deepEqual(differences.slice(0, 5), [], `the replay printed:\n${said}`);
   });
 
   await t.test('with the site gone, a reload starts the game with the gift\'s coins', async () => {
