@@ -108,7 +108,8 @@ int Game::start() {
     // Screenshots are silent: they are pictures.
     if (!o_.mute && !shot) {
         std::string audioError;
-        audio_ = AlAudioDevice::open(audioError);
+        // Each sound is made when it first plays: the start pays for the menu's tune alone.
+        audio_ = AlAudioDevice::open(audioError, false);
         if (!audio_) say(audioError + ": the game plays silently");
     }
     if (!audio_) audio_ = std::make_unique<NullAudioDevice>();

@@ -30,18 +30,49 @@ void Mix::tone(float start, float length, float f0, float f1, float amp, float d
     const int count = static_cast<int>(length * kSynthRate);
     const int first = static_cast<int>(start * kSynthRate);
     float phase = 0.0f;
-    for (int i = 0; i < count; ++i) {
+    // The fall is kept by multiplying each step (the long tunes are made of thousands of tones).
+    const float fallStep = std::exp(-decay / static_cast<float>(kSynthRate));
+    float fall = 1.0f;
+    // A tone that holds its pitch turns a unit pointer by one fixed step a sample instead of
+    // taking a sine each time.
+    const bool steady = f0 == f1;
+    const float step = kTau * f0 / kSynthRate;
+    const float turnRe = std::cos(step), turnIm = std::sin(step);
+    float re = 1.0f, im = 0.0f;
+    for (int i = 0; i < count; ++i, fall *= fallStep) {
         const float t = static_cast<float>(i) / kSynthRate;
         const float f = f0 + (f1 - f0) * (t / length);
         phase += kTau * f / kSynthRate;
-        float v = std::sin(phase);
-        if (shape == 1)
-            v = std::tanh(3.0f * v);
-        else if (shape == 2)
-            v = 2.0f / 3.14159265f * std::asin(v);
+        if (phase > kTau) phase -= kTau;
+        float v;
+        if (shape == 2) {
+            // Triangle, straight from the phase: 0 at 0, 1 at a quarter turn, -1 at three quarters.
+            float p = phase / kTau + 0.25f;
+            p -= std::floor(p);
+            v = 1.0f - 4.0f * std::abs(p - 0.5f);
+        } else {
+            if (steady) {
+                const float r = re * turnRe - im * turnIm;
+                im = re * turnIm + im * turnRe;
+                re = r;
+                if ((i & 1023) == 1023) { // rounding would slowly change its length
+                    const float len = std::sqrt(re * re + im * im);
+                    re /= len;
+                    im /= len;
+                }
+                v = im;
+            } else {
+                v = std::sin(phase);
+            }
+            if (shape == 1) {
+                // Soft square: tanh(3v), by its rational fit (exact at the ends, |3v| = 3).
+                const float x = 3.0f * v;
+                v = x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+            }
+        }
         const float attack = std::min(1.0f, t / 0.005f);
         const float release = std::min(1.0f, (length - t) / 0.01f); // no click at the end
-        const float env = attack * release * std::exp(-decay * t);
+        const float env = attack * release * fall;
         size_t at = static_cast<size_t>(first + i);
         if (at >= n) {
             if (!wrap || n == 0) break;
