@@ -137,7 +137,10 @@ void Control::leaveByExit() {
     // otherwise stand still with nothing on screen: it gets the defeat panel, whose buttons
     // lead on, as a death does (without the fall).
     GameMenu* hub = GameMenu::of(rt);
-    if (hub && !hub->Survival) setLocalY(rt.find("Defeat"), 0.0f);
+    if (hub && !hub->Survival) {
+        setLocalY(rt.find("Defeat"), 0.0f);
+        playSound(rt, sounds::Defeat);
+    }
 }
 
 void Control::On_JoystickMoveStart() {

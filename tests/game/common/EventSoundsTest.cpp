@@ -74,7 +74,7 @@ TEST(EventSounds, WhatTheHeroTouchesSoundsAsWhatItIs) {
         {"BONUS_time(Clone)", {sounds::Bonus}},
         {"BONUS_shield(Clone)", {sounds::Bonus}},
         {"StandartBullet(Clone)", {sounds::Hit}},
-        {"exit", {}}, // leaving is no hit
+        {"exit", {sounds::Defeat}}, // leaving is no hit, but the run is lost: its panel comes at once
     };
     for (const Case& c : cases) {
         Heard h("level_campaign");
