@@ -21,11 +21,18 @@ void ObjectTree::enter(std::shared_ptr<Object> object, Object* parent) {
     object->parent_ = parent;
     object->placedLast();
     object->transform().changed();
+    Object& entered = *object;
     if (parent)
         parent->children_.push_back(std::move(object));
     else
         roots_.push_back(std::move(object));
-    changed();
+    if (!parent && !dirty_) {
+        // A new top object comes last in scene order: the lists grow by its part of the walk.
+        ++changes_;
+        append(entered);
+    } else {
+        changed();
+    }
 }
 
 void ObjectTree::leave(Object& object) {
@@ -267,6 +274,21 @@ void ObjectTree::runRemovals(double clock) {
 
 // ---------------------------------------------------------------- lookups
 
+void ObjectTree::visit(Object& o) {
+    active_.push_back(&o);
+    for (auto& c : o.components_) {
+        Component* raw = c.get();
+        components_.push_back(raw);
+        types_.push_back(&raw->type());
+        if (!raw->isBehaviour()) continue;
+        auto* b = static_cast<Behaviour*>(raw);
+        const uint8_t steps = raw->type().steps;
+        if (steps & kHasUpdate) updaters_.push_back(b);
+        if (steps & kHasFixedUpdate) fixedUpdaters_.push_back(b);
+        if (!b->started()) unstarted_.push_back(b);
+    }
+}
+
 void ObjectTree::rebuild() {
     active_.clear();
     components_.clear();
@@ -277,22 +299,35 @@ void ObjectTree::rebuild() {
     for (auto& r : roots_)
         walk(*r, [&](Object& o) {
             if (!o.active_) return false;
-            active_.push_back(&o);
-            for (auto& c : o.components_) {
-                Component* raw = c.get();
-                components_.push_back(raw);
-                types_.push_back(&raw->type());
-                if (!raw->isBehaviour()) continue;
-                auto* b = static_cast<Behaviour*>(raw);
-                const uint8_t steps = raw->type().steps;
-                if (steps & kHasUpdate) updaters_.push_back(b);
-                if (steps & kHasFixedUpdate) fixedUpdaters_.push_back(b);
-                if (!b->started()) unstarted_.push_back(b);
-            }
+            visit(o);
             return true;
         });
     for (auto& [key, list] : lists_) list.current = false;
     dirty_ = false;
+}
+
+void ObjectTree::append(Object& root) {
+    const size_t from = components_.size();
+    walk(root, [&](Object& o) {
+        if (!o.active_) return false;
+        visit(o);
+        return true;
+    });
+    for (auto& [key, list] : lists_) {
+        if (!list.current) continue;
+        // A list held outside is a snapshot: it stays as it is, and the next question makes a new one.
+        if (list.items.use_count() > 1) {
+            list.current = false;
+            continue;
+        }
+        auto& kinds = kinds_[key];
+        for (size_t i = from; i < components_.size(); ++i) {
+            const uint32_t t = types_[i]->index;
+            if (t >= kinds.size()) kinds.resize(t + 1, -1);
+            if (kinds[t] < 0) kinds[t] = list.test(components_[i]) ? 1 : 0;
+            if (kinds[t]) list.items->push_back(components_[i]);
+        }
+    }
 }
 
 void ObjectTree::forgetStarted() {
@@ -309,6 +344,7 @@ std::shared_ptr<const std::vector<Component*>> ObjectTree::listOf(std::type_inde
     if (!slot.items || slot.items.use_count() > 1) slot.items = std::make_shared<std::vector<Component*>>();
     auto& list = *slot.items;
     list.clear();
+    slot.test = test;
     auto& kinds = kinds_[key];
     for (size_t i = 0; i < components_.size(); ++i) {
         const uint32_t t = types_[i]->index;

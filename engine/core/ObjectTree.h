@@ -53,9 +53,10 @@ private:
 };
 
 /// Owns the top-level objects (each owns what is below it) and answers questions about them.
-/// Lookups and step lists come from one walk of the tree, made again only after the tree
-/// changed (an object made, moved, switched on or off, removed; a component added or taken
-/// away), so asking costs a pass over a flat list, not a walk with casts.
+/// Lookups by name and tag read an index kept as objects enter, leave and are renamed. The
+/// step lists and the lists of components by class come from one walk of the tree, made again
+/// only after the tree changed (an object moved, switched on or off, removed; a component added
+/// or taken away); a new top object, which comes last in scene order, only adds its own part.
 class ObjectTree {
 public:
     explicit ObjectTree(Runtime& runtime) : runtime_(runtime) {}
@@ -180,6 +181,10 @@ private:
         if (dirty_) rebuild();
     }
     void rebuild();
+    /// Adds one active object's components to the lists, as the walk meets it.
+    void visit(Object& o);
+    /// Adds a top object that just entered, last in scene order, to lists that are up to date.
+    void append(Object& root);
     /// The components of the active objects whose class passes `test`, for type `key`.
     std::shared_ptr<const std::vector<Component*>> listOf(std::type_index key, IsA test);
     void schedule(std::weak_ptr<Object> o, std::weak_ptr<Component> c, const void* target, double due);
@@ -203,6 +208,7 @@ private:
     struct ClassList {
         std::shared_ptr<std::vector<Component*>> items; ///< Shared with the lists handed out.
         bool current = false;                           ///< Made since the last walk.
+        IsA test = nullptr;                             ///< Whether a component belongs.
     };
     /// Per C++ class asked for. A list nobody else holds any more is filled again in place.
     std::unordered_map<std::type_index, ClassList> lists_;

@@ -17,7 +17,7 @@ Object* anyNamed(World& w, const std::string& name) {
     return nullptr;
 }
 
-bool near(const Vec3& a, const Vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool nearly(const Vec3& a, const Vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
 class Copies : public ::testing::Test {
 protected:
@@ -87,9 +87,9 @@ TEST_F(Copies, CopyIsActiveByItsOwnFlagAndHasNoParentUnlessGiven) {
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_EQ(w.find("Bullet(Clone)"), copy);
     // Without a parent the copy stands where the template stands in the world.
-    EXPECT_TRUE(near(copy->transform().position(), bullet->transform().position()));
-    EXPECT_TRUE(near(copy->children()[0]->transform().position(), bullet->children()[0]->transform().position()));
-    EXPECT_TRUE(near(copy->transform().lossyScale(), Vec3(2.0f)));
+    EXPECT_TRUE(nearly(copy->transform().position(), bullet->transform().position()));
+    EXPECT_TRUE(nearly(copy->children()[0]->transform().position(), bullet->children()[0]->transform().position()));
+    EXPECT_TRUE(nearly(copy->transform().lossyScale(), Vec3(2.0f)));
 
     // An inactive template gives an inactive copy: no creation step until it is switched on.
     w.log.clear();
@@ -103,13 +103,13 @@ TEST_F(Copies, CopyIsActiveByItsOwnFlagAndHasNoParentUnlessGiven) {
     Object* target = w.find("Target");
     Object* child = w.rt->instantiate(bullet, target);
     EXPECT_EQ(child->parent(), target);
-    EXPECT_TRUE(near(child->transform().localPosition(), bullet->transform().localPosition()));
+    EXPECT_TRUE(nearly(child->transform().localPosition(), bullet->transform().localPosition()));
 }
 
 TEST_F(Copies, PlacedCopyStandsWhereAsked) {
     Object* copy = w.rt->instantiate(w.find("coin"), Vec3(4, 0, 5), quatFromEuler({0, 90, 0}));
-    EXPECT_TRUE(near(copy->transform().position(), Vec3(4, 0, 5)));
-    EXPECT_TRUE(near(copy->transform().eulerAngles(), Vec3(0, 90, 0)));
+    EXPECT_TRUE(nearly(copy->transform().position(), Vec3(4, 0, 5)));
+    EXPECT_TRUE(nearly(copy->transform().eulerAngles(), Vec3(0, 90, 0)));
     EXPECT_EQ(copy->parent(), nullptr);
     EXPECT_EQ(w.rt->instantiate(nullptr), nullptr);
 }
