@@ -13,6 +13,12 @@
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "game/hazards/OnLaser.h"
+#include "game/hazards/OnMine.h"
+#include "game/hazards/OnMineBullet.h"
+#include "game/hazards/OnSlowBullet.h"
+#include "game/hazards/OnSplash.h"
+#include "game/hazards/OnStandartBullet.h"
 
 namespace orc::bench {
 namespace {
@@ -235,6 +241,54 @@ const bool levelsRegistered = [] {
         })->Unit(benchmark::kMillisecond);
     return true;
 }();
+
+/// What is alive in the world of each kind that towers fire (templates included).
+struct Fire {
+    size_t bullets = 0, shells = 0, mines = 0, beams = 0;
+};
+
+Fire fireIn(Runtime& rt) {
+    Fire f;
+    f.bullets = rt.componentsOf<OnStandartBullet>().size();
+    f.shells = rt.componentsOf<OnSplash>().size() + rt.componentsOf<OnSlowBullet>().size() +
+               rt.componentsOf<OnMineBullet>().size();
+    f.mines = rt.componentsOf<OnMine>().size();
+    f.beams = rt.componentsOf<OnLaser>().size();
+    return f;
+}
+
+/// Frames of a stress scene (bench/data, written by bench/make_stress_scenes.py: level 22 with
+/// 1, 4, 16 or 64 arenas of towers, every tower woken from 3 s on, one a frame) once every tower
+/// fires: 1,200 frames of 1/60 s to get there, then 600 timed frames. Fails unless bullets,
+/// shells, mines and beams are all alive when the timing starts.
+void BM_StressFiring(benchmark::State& state) {
+    RuntimeConfig cfg;
+    cfg.dataDir = std::string(ORCADE_BENCH_DIR) + "/data";
+    cfg.seed = 1;
+    Runtime rt(cfg);
+    rt.onLog = [](const std::string&) {};
+    const std::string scene = "stress22_" + std::to_string(state.range(0));
+    if (auto err = rt.loadSceneNow(scene)) {
+        state.SkipWithError(err->c_str());
+        return;
+    }
+    rt.frame(1.0 / 60.0);
+    const Fire templates = fireIn(rt);
+    for (int i = 0; i < 1200; ++i) rt.frame(1.0 / 60.0);
+    const Fire live = fireIn(rt);
+    if (live.bullets <= templates.bullets || live.shells <= templates.shells || live.mines <= templates.mines ||
+        live.beams <= templates.beams) {
+        state.SkipWithError("the towers are not all firing: no bullets, shells, mines or beams alive");
+        return;
+    }
+    for (auto _ : state) rt.frame(1.0 / 60.0);
+    state.counters["objects"] = static_cast<double>(rt.allObjects().size());
+    state.counters["bullets"] = static_cast<double>(live.bullets - templates.bullets);
+    state.counters["shells"] = static_cast<double>(live.shells - templates.shells);
+    state.counters["mines"] = static_cast<double>(live.mines - templates.mines);
+    state.counters["beams"] = static_cast<double>(live.beams - templates.beams);
+}
+BENCHMARK(BM_StressFiring)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace orc::bench

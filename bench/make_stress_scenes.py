@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the stress scenes of bench/data/scenes from the game's own levels.
 
-- stress22_1, stress22_4, stress22_16: level 22 with its towers, walls and rocks repeated on a
-  1x1, 2x2 and 4x4 grid of arenas side by side (1, 4 and 16 times the towers), on one ground.
-  The hero stands in the first arena and cannot be harmed, so a run keeps its shape: every
-  tower wakes on the level's own schedule and keeps firing at him.
+- stress22_1, stress22_4, stress22_16, stress22_64: level 22 with its towers, walls and rocks
+  repeated on a 1x1, 2x2, 4x4 and 8x8 grid of arenas side by side (1, 4, 16 and 64 times the
+  towers), on one ground. The level stands started (as if the player had touched the screen),
+  so 3 s after the load the schedule wakes the towers of every arena, one a frame, and they keep
+  firing at the hero: standard bullets, splash and slowing shells, mine shells and the mines
+  they lay, laser beams, monsters. The hero stands in the first arena and cannot be harmed, so
+  a run keeps its shape.
 - survival_god: "Survival1" with a hero who cannot be harmed: laid mines pile up where he
   stands, for runs of an hour.
 
@@ -96,7 +99,6 @@ def tiled_level(level, side):
             if c.get("type") == "GameLogic":
                 logic = c
     towers = list(logic["Tower"])
-    delays = list(logic["TowerDelay"])
     for i in range(side):
         for j in range(side):
             if i == 0 and j == 0:
@@ -106,17 +108,18 @@ def tiled_level(level, side):
                 ids = set()
                 copied = rename_ids(shifted(h, i * step_x, j * step_z), suffix, ids)
                 out.append(fix_refs(copied, suffix, ids))
-            towers += [{"ref": t["ref"] + suffix} for t in logic["Tower"]]
-            delays += logic["TowerDelay"]
+            towers += [{"ref": h["id"] + suffix} for h in hazards if h.get("prefab") in HAZARD_PREFABS and "id" in h]
     logic["Tower"] = towers
-    logic["TowerDelay"] = delays
+    # Entry i wakes tower i and waits no time: the next tower wakes on the next frame.
+    logic["TowerDelay"] = [float(i) for i in range(len(towers))]
+    logic["START"] = True
     # One ground under every arena, the first arena at its old place.
     ground["scale"] = [gx + (side - 1) * step_x, ground["scale"][1], gz + (side - 1) * step_z]
     x, y, z = ground.get("position", [0, 0, 0])
     ground["position"] = [x + (side - 1) * step_x / 2, y, z + (side - 1) * step_z / 2]
     doc["objects"] = out
-    doc["comment"] = (f"Stress scene: level {level} with {side}x{side} arenas of towers; the hero cannot be "
-                      "harmed. Written by bench/make_stress_scenes.py.")
+    doc["comment"] = (f"Stress scene: level {level} with {side}x{side} arenas of towers, all woken from 3 s on, "
+                      "one a frame; the hero cannot be harmed. Written by bench/make_stress_scenes.py.")
     return doc
 
 
@@ -133,7 +136,7 @@ def write(name, doc):
 
 
 def main():
-    for side in (1, 2, 4):
+    for side in (1, 2, 4, 8):
         write(f"stress22_{side * side}", tiled_level("22", side))
     write("survival_god", invulnerable("Survival1"))
 
