@@ -6,8 +6,8 @@
 
 #include "app/AppSession.h"
 #include "app/GameOptions.h"
-#include "app/PadControl.h"
 #include "app/InterruptionPause.h"
+#include "app/PadControl.h"
 #include "engine/input/TouchRouter.h"
 #include "engine/render/RenderList.h"
 
