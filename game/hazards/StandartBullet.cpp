@@ -43,7 +43,7 @@ void StandartBullet::check(const ValidateContext& ctx, std::vector<std::string>&
     Object* shot = bullet.get();
     if (!shot) {
         // A tower in a prefab gets its template from the scene that places it.
-        if (!ctx.prefab) problems.push_back("no bullet template: the tower fires nothing");
+        if (!ctx.prefab) problems.emplace_back("no bullet template: the tower fires nothing");
         return;
     }
     if (shot->activeInHierarchy())
