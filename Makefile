@@ -20,6 +20,7 @@ package: build
 	./packaging/check_deb.sh build/package/orcade_*.deb
 
 test: setup
+	python3 tools/levels/make_levels.py --check
 	cmake --preset test >/dev/null
 	cmake --build --preset test
 	cd build/test && ctest --output-on-failure -j2 --timeout 300
@@ -78,11 +79,13 @@ test-web: web
 	$(NODE) --test tests/web/*.test.mjs
 
 # clang-tidy with the checks of .clang-tidy over every source of ours, in batches of eight
-# sources (tools/lint/lint.py); prints only findings, and any finding fails. LINT_JOBS: jobs
-# (default: the cores this runs on, at most 4).
+# sources (tools/lint/lint.py), the fuzz targets and the page's own sources (from the browser
+# build's compile commands) included; prints only findings, and any finding fails. LINT_JOBS:
+# jobs (default: the cores this runs on, at most 4).
 lint: setup
 	cmake --preset lint >/dev/null
-	python3 tools/lint/lint.py build/lint $${LINT_JOBS:+--jobs $$LINT_JOBS}
+	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	python3 tools/lint/lint.py build/lint --web build/web-build $${LINT_JOBS:+--jobs $$LINT_JOBS}
 
 clean:
 	rm -rf build

@@ -14,7 +14,11 @@ Two things a batch cannot do, and how they are still done:
 - misc-unused-using-decls looks only at the main file of a run, which in a batch is the batch
   file itself: every source with a using-declaration is also checked alone for that check.
 
-Usage: tools/lint/lint.py BUILD_DIR [--jobs N] [--filter REGEX]
+The page's own sources (engine/platform/web, app/web_main.cpp) build only with Emscripten: with
+--web WEB_BUILD_DIR they are checked from that build's compile commands, each as clang itself
+would compile it for the browser (em++'s own flags in place of em++, no precompiled header).
+
+Usage: tools/lint/lint.py BUILD_DIR [--web WEB_BUILD_DIR] [--jobs N] [--filter REGEX]
 Exit status 0 when nothing was found, 1 when something was (or clang-tidy failed).
 """
 import argparse
@@ -29,7 +33,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
-OURS = r"^.*/(app|engine|game|tests|bench|tools)/"
+OURS = r"^.*/(app|engine|game|tests|bench|tools|fuzz)/"
 HEADERS = OURS + r".*\.h$"
 HEADERS_AND_SOURCES = OURS + r".*\.(h|cpp)$"
 BATCH = 8
@@ -96,11 +100,50 @@ class Linter:
         return [(status, text)]
 
 
+PAGE = re.compile(r"/(engine/platform/web/[^/]*|app/web_main)\.cpp$")
+
+
+def web_entries(web_build, out_dir):
+    """The page's own sources from the browser build's compile commands, as clang compiles them:
+    em++ replaced by clang++ and the flags em++ adds, the precompiled header left out (another
+    clang made it). Written as a compile database into out_dir; returns the entries."""
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    env.pop("EM_CACHE", None)
+    cflags = shlex.split(subprocess.run(["em++", "--cflags"], capture_output=True, text=True, env=env,
+                                        check=True).stdout)
+    em, i = [], 0
+    while i < len(cflags):  # backend options mean nothing to clang-tidy
+        if cflags[i] == "-mllvm":
+            i += 2
+            continue
+        em.append(cflags[i])
+        i += 1
+    entries = []
+    for e in json.loads((pathlib.Path(web_build) / "compile_commands.json").read_text()):
+        f = str(pathlib.Path(e["directory"], e["file"]).resolve())
+        if not PAGE.search(f):
+            continue
+        args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
+        kept, i = ["clang++"] + em, 1
+        while i < len(args):
+            if args[i] == "-Xclang" and i + 3 < len(args) and args[i + 1] in ("-include-pch", "-include"):
+                i += 4
+                continue
+            if args[i] != "-Winvalid-pch":
+                kept.append(args[i])
+            i += 1
+        entries.append({"directory": e["directory"], "file": f, "arguments": kept})
+    out_dir.mkdir(parents=True, exist_ok=True)
+    (out_dir / "compile_commands.json").write_text(json.dumps(entries))
+    return entries
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--jobs", type=int, default=0)
-    ap.add_argument("--filter", default=r"^" + re.escape(str(ROOT)) + r"/(app|engine|game|tests|bench|tools)/")
+    ap.add_argument("--web", help="the browser build's folder, for the page's own sources")
+    ap.add_argument("--filter", default=r"^" + re.escape(str(ROOT)) + r"/(app|engine|game|tests|bench|tools|fuzz)/")
     args = ap.parse_args()
     build = pathlib.Path(args.build).resolve()
     entries = json.loads((build / "compile_commands.json").read_text())
@@ -120,8 +163,13 @@ def main():
     build.joinpath("lint-batches").mkdir(exist_ok=True)
     with tempfile.TemporaryDirectory(dir=build / "lint-batches") as work:
         linter = Linter(build, pathlib.Path(work))
+        page = []
+        if args.web:
+            page_linter = Linter(pathlib.Path(work) / "web", pathlib.Path(work))
+            page = web_entries(args.web, page_linter.build)
         with ThreadPoolExecutor(max_workers=jobs) as pool:
             results = list(pool.map(linter.batch, batches))
+            results += [[r] for r in pool.map(page_linter.single, page)] if page else []
             results += [[r] for r in pool.map(lambda e: linter.single(e, "-*,misc-unused-using-decls"), using)]
     failed = False
     printed = set()
@@ -132,7 +180,8 @@ def main():
             if text and text not in printed:
                 printed.add(text)
                 print(text)
-    print(f"lint: {len(mine)} sources in {len(batches)} batches, {len(using)} with using-declarations checked "
+    print(f"lint: {len(mine)} sources in {len(batches)} batches, {len(page)} of the page's alone, "
+          f"{len(using)} with using-declarations checked "
           f"alone: {'findings above' if failed else 'nothing found'}", file=sys.stderr)
     return 1 if failed else 0
 
