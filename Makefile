@@ -53,11 +53,13 @@ bench: setup
 	cmake --build --preset bench
 	./build/bench/orcade_bench
 
-# The bot plays every level, both skills, 30 seeds, four runs at a time: docs/balance.md and .png.
+# The bot plays every level, both skills, 30 seeds, four runs at a time: docs/balance.md and .png;
+# then again on 30 other seeds: docs/balance-other-seeds.md and .png (no tuning looked at either set).
 balance: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target orcade-sim
-	python3 tools/levels/balance.py --jobs 4
+	python3 tools/levels/balance.py --jobs 4 --first-seed 2001
+	python3 tools/levels/balance.py --jobs 4 --first-seed 3001 --out docs/balance-other-seeds.md
 
 # The browser build (build/web: page, script, WebAssembly, data, manifest, icons, service worker).
 # Debian's Emscripten uses its own prebuilt library cache, so EM_CACHE stays unset, and finds its
