@@ -58,8 +58,8 @@ bench: setup
 balance: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target orcade-sim
-	python3 tools/levels/balance.py --jobs 4 --first-seed 2001
-	python3 tools/levels/balance.py --jobs 4 --first-seed 3001 --out docs/balance-other-seeds.md
+	python3 tools/levels/balance.py --jobs 4 --first-seed 4001
+	python3 tools/levels/balance.py --jobs 4 --first-seed 5001 --out docs/balance-other-seeds.md
 
 # The browser build (build/web: page, script, WebAssembly, data, manifest, icons, service worker).
 # Debian's Emscripten uses its own prebuilt library cache, so EM_CACHE stays unset, and finds its
