@@ -1,5 +1,7 @@
 #include "app/JoystickOverlay.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Runtime.h"
@@ -24,6 +26,19 @@ void addJoysticks(Runtime& rt, RenderList& list) {
             s.shape = shape;
             list.screen.add(s);
         };
+        // Where a finger takes this stick: its half of the bottom strip, a faint plate that
+        // brightens while a thumb is on it.
+        if (j->area > 0.0f) {
+            const float inset = screen.x * 0.02f;
+            const Vec2 half(screen.x * 0.5f, screen.y * std::min(j->area, 1.0f));
+            const float left = j->side == "right" ? screen.x * 0.5f : 0.0f;
+            SpriteDraw zone;
+            zone.model = glm::translate(Mat4(1.0f), Vec3(left + half.x * 0.5f, screen.y - half.y * 0.5f, 0.0f));
+            zone.size = half - Vec2(inset * 2.0f);
+            zone.color = j->touched || j->held ? Color(1.0f, 1.0f, 1.0f, 0.09f) : Color(1.0f, 1.0f, 1.0f, 0.035f);
+            zone.shape = SpriteShape::Rounded;
+            list.screen.add(zone);
+        }
         add(centre, travel * 2.5f, Color(0.08f, 0.12f, 0.18f, 0.22f * a), SpriteShape::Circle);
         add(centre, travel * 2.5f, Color(1.0f, 1.0f, 1.0f, 0.55f * a), SpriteShape::Ring);
         add(knob + Vec2(0.0f, travel * 0.06f), travel * 1.0f, Color(0, 0, 0, 0.22f * a), SpriteShape::Circle);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -32,14 +33,15 @@ constexpr float kContrast = 3.0f; ///< Least luminance contrast of a hazard agai
 constexpr int kPatch = 12;        ///< Pixels of it that must reach that contrast, at 540x960.
 const Vec2 kShot{540.0f, 960.0f};
 
-/// A hazard as the level shows it: a prefab's object (or one of its children), where it stands,
-/// and how far round it to look, in world units.
+/// A hazard as the level shows it: a prefab's object (or one of its descendants), where it
+/// stands, and how far round it to look, in world units.
 struct Hazard {
     const char* what;
     const char* prefab;
-    const char* child; ///< Null: the prefab's own object.
+    const char* child; ///< Null: the prefab's own object; else a path of child names split by '/'.
     Vec3 at;
     float radius;
+    bool pop = false; ///< A pop of the HUD: keeps its own look (a text) and faces the camera.
 };
 
 const Hazard kHazards[] = {
@@ -50,6 +52,9 @@ const Hazard kHazards[] = {
     {"mine", "Mine", nullptr, {0, 0, -1}, 0.6f},
     {"landing mark", "Dunger", nullptr, {3, 0.02f, -1.2f}, 1.35f},
     {"laser beam", "Laser", "lighting", {-3.5f, 0.9f, -3.5f}, 0.5f},
+    // The "+1" over a picked key or coin is drawn on the same floors.
+    {"key pop", "LevelHud", "Feedback/PopKey", {-2.5f, 1.0f, 5.5f}, 0.45f, true},
+    {"coin pop", "LevelHud", "Feedback/PopCoin", {2.5f, 1.0f, 5.5f}, 0.45f, true},
 };
 
 /// Linear light of an sRGB channel 0..255.
@@ -114,15 +119,22 @@ json themeScene(const json& theme) {
         std::ifstream in(fs::path(ORCADE_DATA_DIR) / "prefabs" / (std::string(h.prefab) + ".json"));
         json o = json::parse(in)["objects"][0];
         if (h.child) {
-            json part;
-            for (const json& c : o["children"])
-                if (c.value("name", "") == h.child) part = c;
-            o = part;
+            std::stringstream path(h.child);
+            for (std::string step; std::getline(path, step, '/');) {
+                json part;
+                for (const json& c : o["children"])
+                    if (c.value("name", "") == step) part = c;
+                o = part;
+            }
         }
         o["name"] = h.what;
         o["position"] = {h.at.x, h.at.y, h.at.z};
-        o["rotation"] = {0, 90, 0};
-        o["components"] = json::array();
+        o["rotation"] = h.pop ? json{58, 0, 0} : json{0, 90, 0};
+        json looks = json::array();
+        if (h.pop)
+            for (const json& c : o["components"])
+                if (c.value("type", "") == "TextMesh" || c.value("type", "") == "SpriteRenderer") looks.push_back(c);
+        o["components"] = looks;
         prefixIds(o, std::string(h.prefab) + "_");
         objects.push_back(o);
     }
