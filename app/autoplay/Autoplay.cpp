@@ -77,11 +77,12 @@ void Autoplay::beforeFrame(Runtime& rt) {
 void Autoplay::decide(Runtime& rt) {
     Run& r = run_;
     Level& level = *r.level;
-    const auto sight = look(rt, level, r.memory, skill_.reaction, skill_.horizon);
-    if (!sight) {
+    Scratch& k = scratch_;
+    if (!look(rt, level, r.memory, skill_.reaction, skill_.horizon, k.sight)) {
         hold(rt, Vec2(0.0f));
         return;
     }
+    const Sight* sight = &k.sight;
     if (--r.untilReplan <= 0 || !r.goals.goal()) {
         r.untilReplan = kLooksPerReplan;
         r.goals.update(*sight, level, skill_, rt.time(), rng_);
@@ -104,17 +105,23 @@ void Autoplay::decide(Runtime& rt) {
         r.stuck = 0;
     }
 
-    Ground ground;
+    Ground& ground = k.ground;
     ground.grid = &level.grid;
     ground.toGoal = r.goals.toGoal();
     ground.floorMin = level.floorMin;
     ground.floorMax = level.floorMax;
-    ground.keepOff = level.exits;
+    ground.keepOff = level.exits; // copies into the room the lists already have
     ground.towers = sight->towers;
-    const Threats none;
-    Threats threats = sight->safe ? none : sight->threats.near(sight->hero, 2.0f, skill_.horizon + 0.6f);
-    if (skill_.attention > 0) threats = threats.nearest(sight->hero, static_cast<size_t>(skill_.attention));
-    Way way = chooseWay(sight->hero, sight->speed, threats, ground, skill_);
+    if (sight->safe)
+        k.near.clear();
+    else
+        sight->threats.near(sight->hero, 2.0f, skill_.horizon + 0.6f, k.near);
+    const Threats* threats = &k.near;
+    if (skill_.attention > 0) {
+        threats->nearest(sight->hero, static_cast<size_t>(skill_.attention), k.nearest, k.order);
+        threats = &k.nearest;
+    }
+    Way way = chooseWay(sight->hero, sight->speed, *threats, ground, skill_);
     if (r.detour > 0) {
         --r.detour;
         if (way.harm <= 0.0f) way = Way{true, r.detourWay, 0.0f};
@@ -131,8 +138,37 @@ void Autoplay::decide(Runtime& rt) {
     hold(rt, heading);
 }
 
+void Autoplay::Scratch::size(const Level& level, size_t roots, float horizon) {
+    auto room = [](auto& v, size_t want) {
+        if (v.capacity() < want) v.reserve(2 * want);
+    };
+    const size_t things = roots + level.laidMines.size() + 16;
+    // Each tower marks a patch for each shot it fires within the horizon (at most five a second).
+    const size_t blasts = things + level.towers.size() * static_cast<size_t>(5.0f * (horizon + 1.0f) + 2.0f);
+    for (Threats* t : {&sight.threats, &near, &nearest}) {
+        room(t->shots, things);
+        room(t->blasts, blasts);
+        room(t->beams, things);
+        room(t->chasers, things);
+    }
+    room(sight.pickups, things + 64);
+    room(sight.mines, things);
+    room(sight.towers, level.towers.size());
+    room(sight.sunk, level.towers.size());
+    room(order, things + blasts);
+    room(ground.towers, level.towers.size());
+    room(ground.keepOff, level.exits.size());
+}
+
 std::optional<Json> Autoplay::afterFrame(Runtime& rt) {
     Run& r = run_;
+    // The world changed in this frame (something made or gone): room for the looks to come,
+    // made now rather than in a steady frame.
+    if (r.level && rt.tree().changes() != scratch_.sizedAt) {
+        scratch_.sizedAt = rt.tree().changes();
+        scratch_.size(*r.level, rt.roots().size(), skill_.horizon);
+        r.memory.reserve(rt.roots().size());
+    }
     if (rt.sceneName() != r.scene || !r.level || !r.touched) return std::nullopt;
     return r.report.afterFrame(*r.level);
 }

@@ -12,6 +12,7 @@
 #include "app/autoplay/RunReport.h"
 #include "app/autoplay/Sight.h"
 #include "app/autoplay/Skill.h"
+#include "app/autoplay/Steering.h"
 #include "engine/core/Registry.h"
 
 namespace orc {
@@ -51,6 +52,18 @@ private:
         int detour = 0;            ///< Looks left walking round whatever holds him.
         Vec2 detourWay{0.0f};
     };
+    /// Room for one look and what is made of it, kept from look to look (and level to level)
+    /// so that a steady frame needs no allocation.
+    struct Scratch {
+        autoplay::Sight sight;
+        autoplay::Threats near;
+        autoplay::Threats nearest;
+        std::vector<autoplay::Threats::Ranked> order;
+        autoplay::Ground ground;
+        uint64_t sizedAt = ~uint64_t{0}; ///< The tree's change count the room was last sized at.
+        /// Makes room for what a look at a world of `roots` top objects can see, twice over.
+        void size(const autoplay::Level& level, size_t roots, float horizon);
+    };
 
     /// True once the level has been started by a touch (now or by someone else).
     bool started(Runtime& rt);
@@ -62,6 +75,7 @@ private:
     autoplay::Skill skill_;
     std::mt19937 rng_;
     Run run_;
+    Scratch scratch_;
 };
 
 } // namespace orc

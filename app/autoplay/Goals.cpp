@@ -45,7 +45,7 @@ void Goals::update(const Sight& s, Level& level, const Skill& skill, float now, 
     }
     // Ways are costly to find: the ones from the hero serve for a second or a couple of steps.
     if (now - fromHeroTime_ >= kWaysLast || glm::length(s.hero - fromHeroAt_) > 1.5f) {
-        fromHero_ = grid.distancesTo(s.hero, 0.3f, kLookFar);
+        grid.distancesTo(s.hero, 0.3f, kLookFar, fromHero_);
         fromHeroAt_ = s.hero;
         fromHeroTime_ = now;
     }
@@ -101,8 +101,8 @@ void Goals::update(const Sight& s, Level& level, const Skill& skill, float now, 
     goal_ = pick;
     if (moved || field_.empty() || (minesMoved_ && now - fieldAt_ >= kWaysLast)) {
         // Far enough to cover the hero and the ground round him that he weighs his steps on.
-        field_ = grid.distancesTo(*goal_, kTakeReach, 2.0f * glm::length(*goal_ - s.hero) + 6.0f);
-        if (grid.distanceAt(field_, s.hero) < 0.0f) field_ = grid.distancesTo(*goal_, kTakeReach);
+        grid.distancesTo(*goal_, kTakeReach, 2.0f * glm::length(*goal_ - s.hero) + 6.0f, field_);
+        if (grid.distanceAt(field_, s.hero) < 0.0f) grid.distancesTo(*goal_, kTakeReach, 1e9f, field_);
         fieldAt_ = now;
         minesMoved_ = false;
     }

@@ -129,18 +129,26 @@ void NavGrid::avoid(Vec2 p, float radius) {
 
 void NavGrid::clearAvoided() { std::fill(avoided_.begin(), avoided_.end(), 0); }
 
-Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
-    Distances d(solid_.size(), kFar);
+void NavGrid::distancesTo(Vec2 goal, float reach, float farthest, Distances& d) const {
+    d.assign(solid_.size(), kFar);
     // Dial's queue: costs are small whole numbers, so a ring of buckets orders the cells.
     constexpr size_t kRing = kAvoided + kDiagonal + 1;
-    ring_.resize(kRing);
+    if (ring_.size() != kRing) {
+        // A bucket holds about a ring of cells round the goal: room for a few rings of the
+        // whole grid, so that searches do not grow them one by one.
+        ring_.resize(kRing);
+        for (auto& bucket : ring_) bucket.reserve(static_cast<size_t>(8 * (nx_ + nz_)));
+    }
     for (auto& bucket : ring_) bucket.clear();
     auto& ring = ring_;
     const double limit = std::min<double>(kFar - 1, static_cast<double>(farthest) / cell_ * kStraight);
     size_t pending = 0;
     const int r = cellsWithin(reach);
     const int c = indexOf(goal);
-    if (c < 0) return {};
+    if (c < 0) {
+        d.clear();
+        return;
+    }
     const int ci = c % nx_, cj = c / nx_;
     for (int j = std::max(0, cj - r); j <= std::min(nz_ - 1, cj + r); ++j)
         for (int i = std::max(0, ci - r); i <= std::min(nx_ - 1, ci + r); ++i) {
@@ -150,7 +158,13 @@ Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
             ring[0].push_back(k);
             ++pending;
         }
-    if (pending == 0) return reach < 1.5f ? distancesTo(goal, reach + 0.5f, farthest) : Distances{};
+    if (pending == 0) {
+        if (reach < 1.5f)
+            distancesTo(goal, reach + 0.5f, farthest, d);
+        else
+            d.clear();
+        return;
+    }
     // The outermost cells are blocked (see the constructor), so a neighbour is never off the grid.
     const int nx = nx_;
     const uint8_t* steps = steps_.data();
@@ -186,7 +200,6 @@ Distances NavGrid::distancesTo(Vec2 goal, float reach, float farthest) const {
         }
         bucket.clear();
     }
-    return d;
 }
 
 float NavGrid::distanceAtCell(const Distances& d, int k) const {

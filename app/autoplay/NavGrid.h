@@ -65,7 +65,13 @@ public:
     /// Walking distances from every cell to the nearest of the walkable cells within `reach`
     /// of `goal` (avoided cells cost more), as far as `farthest` units; cells beyond read as
     /// unreachable. Empty when no such cell exists.
-    Distances distancesTo(Vec2 goal, float reach, float farthest = 1e9f) const;
+    Distances distancesTo(Vec2 goal, float reach, float farthest = 1e9f) const {
+        Distances d;
+        distancesTo(goal, reach, farthest, d);
+        return d;
+    }
+    /// The same into `d`, whose room is kept from one search to the next.
+    void distancesTo(Vec2 goal, float reach, float farthest, Distances& d) const;
     /// The distance at `p` in `d` (units), or a negative number when unreachable. A spot too
     /// near a solid for the ways reads as its nearest neighbour on one.
     float distanceAt(const Distances& d, Vec2 p) const { return distanceAtCell(d, indexOf(p)); }

@@ -4,9 +4,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <typeinfo>
-#include <unordered_map>
 
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "game/hazards/MonsterForYou.h"
@@ -98,9 +97,12 @@ enum Kind : unsigned { kShot, kSplash, kMineShell, kMine, kLaser, kMonster, kBon
 /// class is asked once (by the same casts as `Object::get`) rather than at every look: these
 /// casts were most of a look's cost.
 unsigned kindsOf(const Component& c) {
-    thread_local std::unordered_map<const std::type_info*, unsigned> known;
-    const std::type_info* type = &typeid(c);
-    if (auto it = known.find(type); it != known.end()) return it->second;
+    // By registered type (every component of one is of the same class), room for every type
+    // made at the first look: a class first seen later costs no allocation.
+    thread_local std::vector<int32_t> known;
+    const size_t type = c.type().index;
+    if (type >= known.size()) known.resize(std::max(type + 1, ComponentRegistry::instance().count()), -1);
+    if (known[type] >= 0) return static_cast<unsigned>(known[type]);
     Component* p = const_cast<Component*>(&c);
     unsigned bits = 0;
     if (dynamic_cast<OnStandartBullet*>(p)) bits |= 1u << kShot;
@@ -110,7 +112,7 @@ unsigned kindsOf(const Component& c) {
     if (dynamic_cast<OnLaser*>(p)) bits |= 1u << kLaser;
     if (dynamic_cast<MonsterForYou*>(p)) bits |= 1u << kMonster;
     if (dynamic_cast<BonusDestroy*>(p)) bits |= 1u << kBonus;
-    known.emplace(type, bits);
+    known[type] = static_cast<int32_t>(bits);
     return bits;
 }
 
@@ -166,19 +168,29 @@ void addLaser(Sight& s, const Object& o, const OnLaser& l) {
 
 bool Memory::noticed(const Object& o, float now, float reaction) {
     if (reaction <= 0.0f) return true;
-    auto [it, fresh] = seen_.try_emplace(o.weak_from_this(), now);
-    return now - it->second >= reaction;
+    std::weak_ptr<const Object> key = o.weak_from_this();
+    auto it =
+        std::lower_bound(seen_.begin(), seen_.end(), key,
+                         [](const Seen& s, const std::weak_ptr<const Object>& k) { return s.object.owner_before(k); });
+    if (it == seen_.end() || key.owner_before(it->object)) it = seen_.insert(it, Seen{std::move(key), now});
+    return now - it->since >= reaction;
 }
 
 void Memory::prune() {
-    for (auto it = seen_.begin(); it != seen_.end();) it = it->first.expired() ? seen_.erase(it) : std::next(it);
+    seen_.erase(std::remove_if(seen_.begin(), seen_.end(), [](const Seen& s) { return s.object.expired(); }),
+                seen_.end());
 }
 
-std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon) {
+bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon, Sight& s) {
+    s.pickups.clear();
+    s.threats.clear();
+    s.mines.clear();
+    s.towers.clear();
+    s.sunk.clear();
+    s.safe = false;
     Object* hero = level.hero.get();
     Control* control = level.control.get();
-    if (!hero || !control || !control->enabled() || control->removing()) return std::nullopt;
-    Sight s;
+    if (!hero || !control || !control->enabled() || control->removing()) return false;
     s.hero = ground(hero->transform().position());
     s.speed = control->speed * control->addspeed;
     if (control->god) {
@@ -188,7 +200,7 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
             if (auto* g = dynamic_cast<AddGod*>(c.get()); g && g->timer < horizon + 0.3f) s.safe = false;
     }
     const float now = rt.time();
-    std::vector<Vec2> sunk;
+    std::vector<Vec2>& sunk = s.sunk;
     for (const Ref<Tower>& t : level.towers)
         if (const Tower* tower = t.get(); tower && tower->object()->transform().position().y < -0.5f)
             sunk.push_back(ground(tower->object()->transform().position()));
@@ -304,7 +316,7 @@ std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float
             s.threats.blasts.push_back({ground(p), reach, at - 0.05f, at + 0.15f});
     }
     memory.prune();
-    return s;
+    return true;
 }
 
 } // namespace orc::autoplay

@@ -1,7 +1,6 @@
 #pragma once
 // One look at the level: the hero, what he can pick up and what can kill him, as the bot sees
 // it at this moment (a slow player overlooks what has only just appeared).
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,6 +27,7 @@ struct Sight {
     Threats threats;
     std::vector<Vec2> mines;  ///< Lying mines and where shells will lay them.
     std::vector<Vec2> towers; ///< Towers that are firing.
+    std::vector<Vec2> sunk;   ///< Towers still below the ground (no solids yet).
 };
 
 /// When the bot first saw each hazard, so that it can take notice of it only after a while.
@@ -38,13 +38,23 @@ public:
     /// Forgets hazards that are gone.
     void prune();
     void clear() { seen_.clear(); }
+    /// Room for `objects` in view (and as many gone since the last prune), twice over.
+    void reserve(size_t objects) {
+        if (seen_.capacity() < 2 * objects) seen_.reserve(4 * objects);
+    }
 
 private:
-    std::map<std::weak_ptr<const Object>, float, std::owner_less<std::weak_ptr<const Object>>> seen_;
+    struct Seen {
+        std::weak_ptr<const Object> object;
+        float since = 0.0f; ///< Game time it was first in view.
+    };
+    /// By owner, as `std::owner_less` orders them; a flat list keeps its room between looks.
+    std::vector<Seen> seen_;
 };
 
 /// Looks at the level: the top objects (where shots, shells, mines, lasers, monsters and
-/// bonuses live) and the spawners' coins and keys. None without a hero under control.
-std::optional<Sight> look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon);
+/// bonuses live) and the spawners' coins and keys, into `s` (its lists' room kept from one look
+/// to the next). False, with nothing seen, without a hero under control.
+bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon, Sight& s);
 
 } // namespace orc::autoplay

@@ -36,8 +36,8 @@ Vec2 chaserAt(const Chaser& c, float t, Vec2 prey) {
 
 } // namespace
 
-Threats Threats::near(Vec2 hero, float reach, float horizon) const {
-    Threats out;
+void Threats::near(Vec2 hero, float reach, float horizon, Threats& out) const {
+    out.clear();
     for (const Shot& s : shots) {
         const float travel = glm::length(s.velocity) * std::min(horizon, s.life);
         if (glm::length(s.at - hero) - travel - s.radius < reach) out.shots.push_back(s);
@@ -49,12 +49,12 @@ Threats Threats::near(Vec2 hero, float reach, float horizon) const {
             out.beams.push_back(b);
     for (const Chaser& c : chasers)
         if (glm::length(c.at - hero) - c.speed * horizon - c.radius < reach) out.chasers.push_back(c);
-    return out;
 }
 
-Threats Threats::nearest(Vec2 hero, size_t count) const {
-    // (distance, kind, index), nearest first; ties keep the order they were seen in.
-    std::vector<std::tuple<float, int, size_t>> all;
+void Threats::nearest(Vec2 hero, size_t count, Threats& out, std::vector<Ranked>& all) const {
+    // (distance, kind, index), nearest first; ties keep the order they were seen in, which is
+    // the order of (kind, index): a plain sort of the triples, which needs no room of its own.
+    all.clear();
     for (size_t i = 0; i < shots.size(); ++i) all.emplace_back(glm::length(shots[i].at - hero) - shots[i].radius, 0, i);
     for (size_t i = 0; i < blasts.size(); ++i)
         all.emplace_back(glm::length(blasts[i].at - hero) - blasts[i].radius, 1, i);
@@ -65,9 +65,8 @@ Threats Threats::nearest(Vec2 hero, size_t count) const {
     }
     for (size_t i = 0; i < chasers.size(); ++i)
         all.emplace_back(glm::length(chasers[i].at - hero) - chasers[i].radius, 3, i);
-    std::stable_sort(all.begin(), all.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
-    Threats out;
+    std::sort(all.begin(), all.end());
+    out.clear();
     for (size_t k = 0; k < all.size() && k < count; ++k) {
         const size_t i = std::get<2>(all[k]);
         switch (std::get<1>(all[k])) {
@@ -77,7 +76,6 @@ Threats Threats::nearest(Vec2 hero, size_t count) const {
         default: out.chasers.push_back(chasers[i]); break;
         }
     }
-    return out;
 }
 
 float Threats::harm(Vec2 p, float t, float heroRadius, float margin) const {

@@ -1,6 +1,7 @@
 #pragma once
 // What can kill the hero in the next second or so, each kind with the way it moves, and the
 // test of a spot at a moment ahead against all of them.
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -53,9 +54,30 @@ struct Threats {
 
     bool empty() const { return shots.empty() && blasts.empty() && beams.empty() && chasers.empty(); }
     /// Keeps only what could come within `reach` of `hero` in the next `horizon` seconds.
-    Threats near(Vec2 hero, float reach, float horizon) const;
+    Threats near(Vec2 hero, float reach, float horizon) const {
+        Threats out;
+        near(hero, reach, horizon, out);
+        return out;
+    }
+    /// The same into `out` (not this), whose room is kept from one look to the next.
+    void near(Vec2 hero, float reach, float horizon, Threats& out) const;
     /// Only the `count` nearest to `hero`, of every kind together: all a player can watch at once.
-    Threats nearest(Vec2 hero, size_t count) const;
+    Threats nearest(Vec2 hero, size_t count) const {
+        Threats out;
+        std::vector<Ranked> order;
+        nearest(hero, count, out, order);
+        return out;
+    }
+    /// (distance, kind, index) of one threat, to rank them.
+    using Ranked = std::tuple<float, int, size_t>;
+    /// The same into `out` (not this), with `order` as room to rank them in.
+    void nearest(Vec2 hero, size_t count, Threats& out, std::vector<Ranked>& order) const;
+    void clear() {
+        shots.clear();
+        blasts.clear();
+        beams.clear();
+        chasers.clear();
+    }
     /// How badly the hero would fare standing at `p`, `t` seconds from now, keeping `margin`
     /// between him (a disc of `heroRadius`) and harm: 1 for a certain hit, less for a near miss,
     /// 0 when clear.
