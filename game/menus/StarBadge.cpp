@@ -1,5 +1,7 @@
 #include "game/menus/StarBadge.h"
 
+#include <cstdio>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderers.h"
 #include "game/level/LevelStars.h"
@@ -20,7 +22,12 @@ void StarBadge::Show() {
     if (Object* reward = icon->child("reward")) {
         reward->setActive(waiting > 0);
         if (Object* amount = reward->child("amount"))
-            if (auto t = amount->get<TextMesh>()) t->text = "+" + std::to_string(waiting);
+            if (auto t = amount->get<TextMesh>()) {
+                // Not "+" + std::to_string(): GCC 12's -Wstringop-overflow misreads that in the release build.
+                char text[16];
+                std::snprintf(text, sizeof text, "+%d", static_cast<int>(waiting));
+                t->text = text;
+            }
     }
 }
 
