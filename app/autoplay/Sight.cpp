@@ -28,10 +28,6 @@ namespace {
 constexpr float kOutOfPlay = -1.0f;
 /// A splash burns this long after its shell lands.
 constexpr float kSplashBurn = 0.35f;
-/// Degrees per second a sweeping laser turns.
-constexpr float kLaserSweep = 10.0f;
-/// A laser's beam grows by this share of its length per second.
-constexpr float kBeamGrowth = 0.3f;
 
 Vec2 ground(const Vec3& p) { return {p.x, p.z}; }
 
@@ -147,15 +143,15 @@ void addLaser(Sight& s, const Object& o, const OnLaser& l) {
     beam.origin = ground(o.transform().position());
     const Vec2 h = groundHeading(o);
     beam.heading = std::atan2(h.x, h.y);
-    if (l.rotate) beam.sweep = glm::radians(l.side == 0 ? kLaserSweep : -kLaserSweep);
+    if (l.rotate) beam.sweep = glm::radians(l.side == 0 ? OnLaser::kSweepSpeed : -OnLaser::kSweepSpeed);
     beam.from = l.timer;
-    beam.to = l.timer + 3.0f;
+    beam.to = l.timer + OnLaser::kBurnTime;
     if (const Object* light = l.laser.get())
         if (auto* box = light->get<BoxCollider>()) {
             const WorldBox b = box->worldBox();
             beam.length = 2.0f * b.half.z;
             const float scale = std::abs(light->transform().localScale().z);
-            beam.grow = scale > 1e-3f ? beam.length / scale * kBeamGrowth : 0.0f;
+            beam.grow = scale > 1e-3f ? beam.length / scale * OnLaser::kBeamGrowth : 0.0f;
             beam.halfWidth = std::max(b.half.x, b.half.y) * 1.3f;
             // Burning already: the beam runs from where its box starts.
             if (l.timer < 0.0f)
@@ -305,9 +301,9 @@ bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float
         if (tower->active == 2)
             fires = tower->timer;
         else if (tower->active == 1)
-            fires = std::max(0.0f, -p.y / 3.0f);
+            fires = std::max(0.0f, -p.y / Tower::kRiseSpeed);
         else if (&o == next)
-            fires = std::max(0.0f, logic->timer) + std::max(0.0f, -p.y / 3.0f);
+            fires = std::max(0.0f, logic->timer) + std::max(0.0f, -p.y / Tower::kRiseSpeed);
         if (fires < 0.0f) continue;
         s.towers.push_back(ground(p));
         const float reach = level.towerReach[i];

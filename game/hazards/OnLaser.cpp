@@ -62,7 +62,7 @@ void OnLaser::update() {
         return;
     }
     if (Object* m = marker.get()) runtime().destroy(m);
-    if (!burning_ && timer >= -3.0f) burning_ = startLoop(runtime(), sounds::Laser, 0.5f);
+    if (!burning_ && timer >= -kBurnTime) burning_ = startLoop(runtime(), sounds::Laser, 0.5f);
     if (Object* beam = laser.get()) {
         Transform& bt = beam->transform();
         Vec3 p = bt.localPosition();
@@ -72,18 +72,18 @@ void OnLaser::update() {
         e.z += 1000.0f * dt;
         bt.setLocalEulerAngles(e);
         Vec3 s = bt.localScale();
-        s.z += 0.3f * dt;
+        s.z += kBeamGrowth * dt;
         bt.setLocalScale(s);
     }
     if (rotate) {
         Transform& t = object()->transform();
         Vec3 e = t.eulerAngles();
-        e.y += side == 0 ? 10.0f * dt : -10.0f * dt;
+        e.y += side == 0 ? kSweepSpeed * dt : -kSweepSpeed * dt;
         t.setEulerAngles(e);
         if (Object* tu = turret.get())
             if (Object* p = point.get()) tu->transform().lookAt(p->transform().position());
     }
-    if (timer < -3.0f) {
+    if (timer < -kBurnTime) {
         stopLoop(runtime(), burning_);
         runtime().destroy(object());
     }

@@ -18,6 +18,11 @@ public:
     int32_t side = 0;    ///< Sweep direction: 0 the heading grows, 1 it shrinks.
     ObjectRef turret;    ///< What stands behind the laser, found by `RayCheck`.
     float timer = 3.0f;  ///< Phase clock: 3 at the start, counting down.
+
+    static constexpr float kSweepSpeed = 10.0f; ///< Degrees a second a sweeping laser turns.
+    static constexpr float kBeamGrowth = 0.3f;  ///< The beam's length scale grows by this a second.
+    static constexpr float kBurnTime = 3.0f;    ///< Seconds the beam burns once aiming is over.
+
     static void declare(TypeBuilder<OnLaser>& b);
 
     void start() override;

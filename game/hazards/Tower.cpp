@@ -36,7 +36,7 @@ void Tower::update() {
     Transform& t = object()->transform();
     const float dt = runtime().deltaTime();
     if (active == 1) {
-        t.translate({0.0f, 3.0f * dt, 0.0f});
+        t.translate({0.0f, kRiseSpeed * dt, 0.0f});
         if (t.position().y > 0.0f) {
             active = 2;
             Vec3 p = t.position();

@@ -14,6 +14,9 @@ public:
     int32_t active = 0;   ///< 0 hidden, 1 rising, 2 firing.
     ObjectRef target;     ///< The hero, "Hero".
     ObjectRef skin;       ///< The visible model: the direct child "skin".
+
+    static constexpr float kRiseSpeed = 3.0f; ///< Metres a second a woken tower rises.
+
     static void declare(TypeBuilder<Tower>& b);
 
     void awake() override;
