@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "game/common/Campaign.h"
 #include "game/common/GameSounds.h"
 #include "game/common/Placement.h"
 #include "game/common/TapPicking.h"
@@ -25,7 +26,7 @@ namespace {
 /// Seconds the closing transition lasts.
 constexpr float kTransition = 0.5f;
 /// The first number after the last campaign level; its "next" is the menu.
-constexpr int32_t kAfterLastLevel = 23;
+constexpr int32_t kAfterLastLevel = kCampaignLevels + 1;
 
 /// A scene name read as a campaign level number; none for "1_mines", "Survival1" and the like.
 std::optional<int32_t> levelNumber(const std::string& scene) {

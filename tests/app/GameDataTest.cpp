@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/SimRunner.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "game/common/Campaign.h"
 
 namespace orc {
 namespace {
@@ -25,6 +28,26 @@ TEST(GameData, EverySceneAndPrefabValidates) {
     std::string all;
     for (auto& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << all;
+}
+
+/// The campaign's length is the code's one value: the menu's grid makes that many icons and
+/// there is a level file for each number up to it, none past it.
+TEST(GameData, CampaignLengthIsTheMenusGridAndTheLevelFiles) {
+    const fs::path scenes = fs::path(ORCADE_DATA_DIR) / "scenes";
+    std::ifstream menuFile(scenes / "NewMenu.json");
+    const auto menu = nlohmann::json::parse(menuFile);
+    std::vector<int64_t> counts;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "LevelGenerateNew") counts.push_back(c.value("LevelCount", int64_t{-1}));
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+    };
+    for (const auto& o : menu.at("objects")) walk(o);
+    ASSERT_EQ(counts.size(), 1u) << "one campaign grid in the menu";
+    EXPECT_EQ(counts[0], kCampaignLevels) << "the menu's LevelCount";
+    for (int32_t n = 1; n <= kCampaignLevels; ++n)
+        EXPECT_TRUE(fs::exists(scenes / (std::to_string(n) + ".json"))) << "level " << n;
+    EXPECT_FALSE(fs::exists(scenes / (std::to_string(kCampaignLevels + 1) + ".json"))) << "a level past the last";
 }
 
 std::vector<std::string> sceneNames() {
