@@ -13,6 +13,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "game/common/Campaign.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
@@ -63,7 +64,8 @@ class EveryScene : public ::testing::TestWithParam<std::string> {};
 TEST_P(EveryScene, PlaysTenSecondsWithATouchAndAWalk) {
     // A touch to start, a walk, a let-go: what any player does first. Menus have no joystick;
     // the runner's complaints about that are not the scene's fault.
-    const std::string input = testing::TempDir() + "/walk_" + GetParam() + ".txt";
+    const test::TempData folder;
+    const std::string input = (folder.path() / "walk.txt").string();
     {
         std::ofstream f(input);
         f << "70 tap 0.5 0.4\n90 stick 0.6 0.8\n300 stick -0.8 0.1\n500 stickend\n";

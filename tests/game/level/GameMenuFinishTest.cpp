@@ -207,9 +207,8 @@ TEST(GameMenuFinish, ADeathDuringTheRunNeverLeadsToAWinLater) {
 }
 
 TEST(GameMenuFinish, StoredResultsOutliveAProgramRestart) {
-    const auto file =
-        std::filesystem::temp_directory_path() / ("orcade_finish_" + std::to_string(::getpid()) + ".sqlite");
-    std::filesystem::remove(file);
+    const test::TempData folder;
+    const auto file = folder.path() / "prefs.sqlite";
     for (int run = 1; run <= 2; ++run) {
         auto store = openFilePrefStore(file.string(), [](const std::string&) {});
         ASSERT_NE(store, nullptr);
@@ -221,10 +220,6 @@ TEST(GameMenuFinish, StoredResultsOutliveAProgramRestart) {
     auto store = openFilePrefStore(file.string(), [](const std::string&) {});
     EXPECT_EQ(store->getInt("coins"), 6);
     EXPECT_FLOAT_EQ(store->getFloat("timer"), 50.0f);
-    store.reset();
-    std::filesystem::remove(file);
-    std::filesystem::remove(file.string() + "-wal");
-    std::filesystem::remove(file.string() + "-shm");
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/SimRunner.h"
 #include "engine/core/Registry.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
@@ -23,8 +23,8 @@ std::vector<Json> sim(const std::vector<std::string>& args) {
     return lines;
 }
 
-std::string inputFile(const std::string& name, const std::string& text) {
-    const auto p = std::filesystem::temp_directory_path() / ("orcade_l1_" + std::to_string(::getpid()) + "_" + name);
+std::string inputFile(const test::TempData& folder, const std::string& name, const std::string& text) {
+    const auto p = folder.path() / name;
     std::ofstream(p) << text;
     return p.string();
 }
@@ -44,9 +44,9 @@ int logCount(const std::vector<Json>& lines, const std::string& text) {
 const std::string kCamera = "CameraPoint/Main Camera";
 
 TEST(LevelOne, AHeroWhoStandsStillDiesOnceAndTheDefeatPanelComesUp) {
-    const auto input = inputFile("still", "70 press 0.5 0.5\n75 release\n");
+    const test::TempData folder;
+    const auto input = inputFile(folder, "still", "70 press 0.5 0.5\n75 release\n");
     auto lines = sim({"--scene", "1", "--frames", "3000", "--input", input, "--dump-final"});
-    std::filesystem::remove(input);
     EXPECT_EQ(logCount(lines, "Im DIE"), 1);
     const Json& dump = lines.back()["dump"];
     const Json* defeat = object(dump, kCamera + "/Defeat");
@@ -64,8 +64,8 @@ TEST(LevelOne, AHeroWhoStandsStillDiesOnceAndTheDefeatPanelComesUp) {
 }
 
 TEST(LevelOne, StoredResultsAddUpOverTwoRunsOfTheProgram) {
-    const auto store = std::filesystem::temp_directory_path() / ("orcade_l1_" + std::to_string(::getpid()) + ".sqlite");
-    std::filesystem::remove(store);
+    const test::TempData folder;
+    const auto store = folder.path() / "prefs.sqlite";
     int32_t coins = 0, level = 0;
     for (int run = 0; run < 2; ++run) {
         auto lines = sim({"--scene", "1", "--frames", "4000", "--autoplay", "--prefs", store.string(), "--seed",
@@ -86,20 +86,18 @@ TEST(LevelOne, StoredResultsAddUpOverTwoRunsOfTheProgram) {
         EXPECT_EQ(prefs.value("level", 0), level) << "run " << run;
         EXPECT_FALSE(prefs.contains("timer")) << "a campaign level keeps no survival record";
     }
-    std::filesystem::remove(store);
-    std::filesystem::remove(store.string() + "-wal");
-    std::filesystem::remove(store.string() + "-shm");
 }
 
 TEST(LevelOne, PauseFreezesTheLevelAndARestartFromThePausePlaysAtNormalSpeed) {
-    const auto input = inputFile("pause", "60 press 0.5 0.5\n65 release\n"
-                                          "100 tapobj b_pause\n"
-                                          "160 tapobj MenuPause/b_play\n"
-                                          "220 tapobj b_pause\n"
-                                          "240 tapobj MenuPause/b_restart\n");
+    const test::TempData folder;
+    const auto input = inputFile(folder, "pause",
+                                 "60 press 0.5 0.5\n65 release\n"
+                                 "100 tapobj b_pause\n"
+                                 "160 tapobj MenuPause/b_play\n"
+                                 "220 tapobj b_pause\n"
+                                 "240 tapobj MenuPause/b_restart\n");
     auto lines = sim(
         {"--scene", "1", "--frames", "330", "--input", input, "--dump-at", "110,150,200,230,330", "--only", "TIMER"});
-    std::filesystem::remove(input);
     std::map<int, Json> dumps;
     int loads = 0;
     for (auto& l : lines) {

@@ -13,6 +13,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderers.h"
 #include "game/player_data/PrefKeys.h"
+#include "tests/TestKit.h"
 
 namespace orc {
 namespace {
@@ -125,7 +126,8 @@ std::vector<json> sim(const std::vector<std::string>& args) {
 }
 
 TEST(NewMenuScene, APlayerCanReachAndUseEveryButton) {
-    const std::string input = std::string(::testing::TempDir()) + "menu_walk.txt";
+    const test::TempData folder;
+    const std::string input = (folder.path() / "menu_walk.txt").string();
     std::ofstream(input) << "10 tapobj Play\n"
                             "20 tapobj b_shop\n"
                             "30 tapobj speed/buyS\n"
@@ -187,7 +189,8 @@ TEST(NewMenuScene, EachBonusLevelsCardNamesTheKeysThatWinIt) {
 }
 
 TEST(NewMenuScene, LevelIconsShowTheirStarsAndTheFirstTapTakesTheCoinsTheyLeft) {
-    const std::string input = std::string(::testing::TempDir()) + "menu_stars.txt";
+    const test::TempData folder;
+    const std::string input = (folder.path() / "menu_stars.txt").string();
     std::ofstream(input) << "10 tapobj Play\n20 tapobj b_company\n40 tapobj levels/3\n80 tapobj levels/3\n";
     const auto lines = sim({"--scene",
                             "start",
@@ -244,7 +247,8 @@ TEST(NewMenuScene, LevelIconsShowTheirStarsAndTheFirstTapTakesTheCoinsTheyLeft) 
 }
 
 TEST(NewMenuScene, TheRewardedBonusAsksForAVideoAndExitQuitsAfterTheFade) {
-    const std::string input = std::string(::testing::TempDir()) + "menu_reward.txt";
+    const test::TempData folder;
+    const std::string input = (folder.path() / "menu_reward.txt").string();
     // The video is ready a second after the menu opens and covers the screen for five more.
     std::ofstream(input) << "100 tapobj Rewarded\n500 tapobj exit\n";
     const auto lines = sim({"--scene", "start", "--frames", "700", "--input", input, "--now", "03/05/2026 14:30:00",
