@@ -50,6 +50,7 @@ bool AppSession::beginFrame(int frame, const Say& onError) {
     player_.apply(*rt_, frame, onError);
     if (bot_) bot_->beforeFrame(*rt_);
     if (watchInput_) watchInput_(frame);
+    motion_.beforeFrame(*rt_);
     if (!ads_) return false;
     ads_->update();
     return ads_->takePointer(rt_->input(), rt_->screen());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "app/UiMotion.h"
 #include "app/autoplay/Autoplay.h"
 
 namespace orc {
@@ -54,6 +55,8 @@ public:
     /// front end's events, the script, the bot), before the adverts take what is theirs: a
     /// recorder keeps it there.
     void watchInput(std::function<void(int)> watch) { watchInput_ = std::move(watch); }
+    /// The interface's motion: the drawing asks it for this frame's draw-only transforms.
+    UiMotion& motion() { return motion_; }
 
     /// A bot of `skill` plays from the next frame on; its own draws follow `seed`.
     void playWithBot(const autoplay::Skill& skill, uint32_t seed) { bot_.emplace(skill, seed); }
@@ -72,6 +75,7 @@ private:
     std::vector<std::string> scriptProblems_; ///< The script's unreadable lines.
     InputPlayer player_;                      ///< Plays the input script.
     std::optional<Autoplay> bot_;             ///< Plays the level, when asked to.
+    UiMotion motion_;                         ///< The interface's answers to the player, drawn on top.
     std::function<void(int)> watchInput_;     ///< Sees each frame's input; may be empty.
 };
 

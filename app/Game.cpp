@@ -145,8 +145,11 @@ int Game::start() {
     startAdverts(shot);
 
     rt_->onRender = [this] {
+        // The interface's motion follows every frame, drawn or not.
+        session_->motion().update(*rt_);
         if (!drawThisFrame_) return;
         const ViewRect view = offscreen_ ? ViewRect{0, 0, o_.width, o_.height} : window_->view();
+        drawing_->setDrawExtras(&session_->motion().extras());
         drawing_->build(*rt_, Vec2(view.width, view.height), list_);
         addJoysticks(*rt_, list_);
         pad_.draw(*rt_, list_);

@@ -362,6 +362,8 @@ bool loadStep(WebGame& g) {
         g.rt->onRender = [] {
             WebGame& g = *game;
             const ViewRect view = g.canvas->view();
+            g.session->motion().update(*g.rt);
+            g.drawing->setDrawExtras(&g.session->motion().extras());
             g.drawing->build(*g.rt, Vec2(view.width, view.height), g.list);
             addJoysticks(*g.rt, g.list);
             g.pad.draw(*g.rt, g.list);

@@ -148,6 +148,13 @@ void RenderListBuilder::collect(Runtime& rt, const Camera& cam, const Mat4& view
             if (!mr && !sr && !tm) continue;
             if (!haveMatrix) {
                 world = o.transform().localToWorld();
+                if (extras_ && !extras_->empty())
+                    for (const Object* a = &o; a; a = a->parent()) {
+                        auto e = extras_->find(a);
+                        if (e == extras_->end()) continue;
+                        const Mat4 at = a == &o ? world : a->transform().localToWorld();
+                        world = at * e->second * glm::inverse(at) * world;
+                    }
                 haveMatrix = true;
             }
             if (mr) {

@@ -4,6 +4,7 @@
 // shadows on the floors. No GPU: tests build lists without a window.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/render/Font.h"
@@ -54,6 +55,10 @@ public:
     /// Fills `out` (cleared first) with what the cameras of `rt` see in a view `view` pixels
     /// big. A mesh or picture that cannot be found is reported through `rt.log` once.
     void build(Runtime& rt, const Vec2& view, RenderList& out);
+    /// Draw-only transforms: each object in `extras` (and everything below it) is drawn as if
+    /// its own frame were multiplied by the matrix; the objects' transforms stay as they are.
+    /// The map must outlive the builder's use of it; null for none.
+    void setDrawExtras(const std::unordered_map<const Object*, Mat4>* extras) { extras_ = extras; }
 
 private:
     /// What `cam` sees, into `worldPass`, and what of it is interface into `ui` (when given).
@@ -74,6 +79,7 @@ private:
     Vec4 planes_[6];                         ///< The camera being collected: its view volume, planes facing in.
     Mat4 view_{1.0f};                        ///< Its world-to-view matrix.
     float pixelsPerUnit_ = 1.0f;             ///< Screen pixels per world unit at a view distance of 1.
+    const std::unordered_map<const Object*, Mat4>* extras_ = nullptr; ///< Draw-only transforms.
 };
 
 } // namespace orc
