@@ -69,7 +69,8 @@ namespace orc::test {
 namespace {
 
 /// The bot's allocations in the steady frames (no object or component made, switched or
-/// removed) of frames `from`..`to` of a level of the game, both skills.
+/// removed) of frames 600..2400 of two levels of the game, both skills; the frame that ends a
+/// run and reports it is not one.
 TEST(BotAllocations, NoneInASteadyFrame) {
     for (const char* scene : {"22", "Survival1"})
         for (const char* skill : {"skilled", "novice"}) {
@@ -90,9 +91,9 @@ TEST(BotAllocations, NoneInASteadyFrame) {
                 counting = false;
                 rt.frame(1.0 / 60.0);
                 counting = measured;
-                (void)bot.afterFrame(rt);
+                const bool ended = bot.afterFrame(rt).has_value(); // the run's result line: made once
                 counting = false;
-                if (measured && rt.tree().changes() == changes) {
+                if (measured && !ended && rt.tree().changes() == changes) {
                     ++steady;
                     made += allocations.load() - before;
                 }
