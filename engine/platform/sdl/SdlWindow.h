@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/ViewRect.h"
 
 namespace orc {
 

@@ -9,18 +9,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/ViewRect.h"
 
 namespace orc {
 
 class GlyphAtlas;
-
-/// A rectangle of the drawable surface in pixels, y from the bottom (GL's convention).
-struct ViewRect {
-    int x = 0;      ///< Left.
-    int y = 0;      ///< Bottom.
-    int width = 1;  ///< Pixels.
-    int height = 1; ///< Pixels.
-};
 
 /// How many draw calls and things the last frame took.
 struct RenderStats {
