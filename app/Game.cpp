@@ -153,7 +153,7 @@ int Game::start() {
         drawing_->build(*rt_, Vec2(view.width, view.height), list_);
         addJoysticks(*rt_, list_);
         pad_.draw(*rt_, list_);
-        if (session_->ads()) addAdverts(*session_->ads(), *text_, list_);
+        if (session_->ads()) addAdverts(session_->ads()->screen(), *text_, list_);
         if (offscreen_) offscreen_->bind();
         renderer_->draw(list_, text_->atlas(), view, offscreen_ ? o_.width : window_->surfaceWidth(),
                         offscreen_ ? o_.height : window_->surfaceHeight());

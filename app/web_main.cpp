@@ -367,7 +367,7 @@ bool loadStep(WebGame& g) {
             g.drawing->build(*g.rt, Vec2(view.width, view.height), g.list);
             addJoysticks(*g.rt, g.list);
             g.pad.draw(*g.rt, g.list);
-            if (g.session->ads()) addAdverts(*g.session->ads(), *g.text, g.list);
+            if (g.session->ads()) addAdverts(g.session->ads()->screen(), *g.text, g.list);
             g.renderer->draw(g.list, g.text->atlas(), view, g.canvas->surfaceWidth(), g.canvas->surfaceHeight());
         };
         break;

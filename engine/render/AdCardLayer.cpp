@@ -49,12 +49,12 @@ struct Painter {
 
 } // namespace
 
-void addAdverts(const HouseAdService& ads, TextKit& text, RenderList& list) {
-    const auto card = ads.card();
-    if (!card && !ads.bannerVisible()) return;
+void addAdverts(const AdScreen& shown, TextKit& text, RenderList& list) {
+    const auto& card = shown.card;
+    if (!card && !shown.banner) return;
     Painter p{text, list};
-    const std::string& title = ads.texts.title;
-    if (ads.bannerVisible() && !card) {
+    const std::string& title = shown.title;
+    if (shown.banner && !card) {
         p.fill({0.0f, 0.0f, 1.0f, kBannerHeight}, kGold);
         p.fill({0.0f, kBannerHeight - 0.004f, 1.0f, 0.004f}, kBannerInk);
         p.line(title, 0.5f, kBannerHeight * 0.5f, kBannerHeight * 0.5f, 0.8f, kBannerInk);

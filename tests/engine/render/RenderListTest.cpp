@@ -129,7 +129,7 @@ TEST(RenderList, TheAdvertCardsDrawFromTheSameGlyphAtlas) {
     ads.showBanner(banner);
     ASSERT_TRUE(ads.bannerVisible());
     const uint32_t glyphsDrawn = d.text.atlas()->version();
-    addAdverts(ads, d.text, d.list);
+    addAdverts(ads.screen(), d.text, d.list);
     EXPECT_EQ(d.text.atlas()->version(), glyphsDrawn) << "the scene's text drew these letters already";
     ASSERT_GE(d.list.screen.order.size(), 3u);
     EXPECT_EQ(d.list.screen.order[0].kind, LayerItem::Sprite) << "the strip first";
