@@ -231,6 +231,26 @@ void loadLevel(benchmark::State& state, const std::string& name) {
     state.counters["objects"] = static_cast<double>(rt.allObjects().size());
 }
 
+/// The first load of a scene in a new runtime: nothing parsed yet (the runtime is made with the
+/// timing paused). The whole load as above.
+void coldLoad(benchmark::State& state, const std::string& name) {
+    RuntimeConfig cfg;
+    cfg.dataDir = ORCADE_DATA_DIR;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rt = std::make_unique<Runtime>(cfg);
+        rt->onLog = [](const std::string&) {};
+        state.ResumeTiming();
+        if (auto err = rt->loadSceneNow(name)) {
+            state.SkipWithError(err->c_str());
+            return;
+        }
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+}
+
 const bool levelsRegistered = [] {
     // Not "start": it keeps an object for the whole run, so loading it again and again piles them up.
     std::vector<std::string> names = {"NewMenu", "1_mines", "2_laberint", "Survival1"};
@@ -238,6 +258,10 @@ const bool levelsRegistered = [] {
     for (const std::string& n : names)
         benchmark::RegisterBenchmark(("BM_LoadLevel/" + n).c_str(), [n](benchmark::State& s) {
             loadLevel(s, n);
+        })->Unit(benchmark::kMillisecond);
+    for (const std::string& n : names)
+        benchmark::RegisterBenchmark(("BM_ColdLoad/" + n).c_str(), [n](benchmark::State& s) {
+            coldLoad(s, n);
         })->Unit(benchmark::kMillisecond);
     return true;
 }();
