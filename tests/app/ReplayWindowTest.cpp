@@ -32,8 +32,8 @@ TEST(ReplayWindow, ARecordedWindowRunReplaysHeadlessToTheSameFinalDump) {
     const std::string cmd =
         "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 540x960x24' " + bin +
         " --mute --scene 1 --frames 120 --seed 5 --prefs " + (folder.path() / "p.sqlite").string() + " --input " +
-        (folder.path() / "walk.txt").string() + " --record " + replay.string() + " >/dev/null 2>" +
-        (folder.path() / "err.txt").string();
+        (folder.path() / "walk.txt").string() + " --record " + replay.string() + " >" +
+        (folder.path() / "out.txt").string() + " 2>" + (folder.path() / "err.txt").string();
     ASSERT_EQ(exitCode(std::system(cmd.c_str())), 0) << fileText(folder.path() / "err.txt");
 
     const std::string recorded = fileText(replay);

@@ -32,7 +32,7 @@ mkdir -p "$HOME"
 export ASAN_OPTIONS=detect_leaks=0
 
 # The data in use is the unpacked one: a scene it does not have is looked for there.
-if "$games/orcade-sim" --scene NoSuchScene --frames 1 2>"$tmp/missing.err" >/dev/null; then
+if "$games/orcade-sim" --scene NoSuchScene --frames 1 2>"$tmp/missing.err" >"$tmp/missing.out"; then
   fail "orcade-sim ran a scene that is not there"
 fi
 grep -q "$tmp/root/usr/share/orcade" "$tmp/missing.err" || fail "orcade-sim does not read the unpacked data: $(cat "$tmp/missing.err")"
@@ -48,7 +48,7 @@ sys.exit(0 if sum((a - b) ** 2 for a, b in zip(first, last)) > 1.0 else 1)
 PY
 
 # In a window: the start-up scene, the menu, and the store in $XDG_DATA_HOME/orcade.
-if command -v xvfb-run >/dev/null 2>&1; then
+if command -v xvfb-run >"$tmp/which.txt" 2>&1; then
   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 540x960x24" \
     "$games/orcade" --frames 30 --dt 0.0166 --screenshot "$tmp/menu.png" 2>"$tmp/window.err" ||
     fail "the game did not run in a window: $(cat "$tmp/window.err")"

@@ -209,8 +209,9 @@ def shop(writer, sim, kills, seed, rng):
         for kill in range(1, kills + 1):
             fresh_store()
             delay = rng.uniform(0.8 * before, 1.1 * span)
-            process = subprocess.Popen(sim_command(sim, store, script, frames), stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.PIPE)
+            with open(os.path.join(folder, "sim.out"), "wb") as out:
+                process = subprocess.Popen(sim_command(sim, store, script, frames), stdout=out,
+                                           stderr=subprocess.PIPE)
             time.sleep(delay)
             process.send_signal(signal.SIGKILL)
             _, err = process.communicate()
@@ -250,11 +251,13 @@ def race(writer, sim, rounds):
             store = os.path.join(folder, f"round{round_}", "prefs.sqlite")
             os.makedirs(os.path.dirname(store))
             subprocess.run([writer, "give", store, str(GIVEN)], check=True)
-            both = [subprocess.Popen(sim_command(sim, store, script, frames), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE) for _ in range(2)]
+            outs = [open(os.path.join(folder, f"round{round_}", f"sim{i}.out"), "wb") for i in range(2)]
+            both = [subprocess.Popen(sim_command(sim, store, script, frames), stdout=out,
+                                     stderr=subprocess.PIPE) for out in outs]
             results = [(p.wait(), p.stderr.read().decode()) for p in both]
-            for p in both:
+            for p, out in zip(both, outs):
                 p.stderr.close()
+                out.close()
             for status, err in results:
                 if status == 2 and "another copy of the game is using it" in err:
                     turned_away += 1

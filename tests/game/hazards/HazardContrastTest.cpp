@@ -168,7 +168,8 @@ TEST(HazardContrast, EveryHazardStandsOutOnEveryFloorForEveryEye) {
         const fs::path out = dir / (name + ".png");
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + prefix + bin + " --data " +
                                 dir.string() + " --prefs " + (dir / "p.sqlite").string() + " --scene " + name +
-                                " --frames 3 --dt 0.02 --screenshot " + out.string() + " >/dev/null 2>&1";
+                                " --frames 3 --dt 0.02 --screenshot " + out.string() + " >" +
+                                (dir / (name + ".log")).string() + " 2>&1";
         ASSERT_EQ(test::exitCode(std::system(cmd.c_str())), 0) << cmd;
         int w = 0, h = 0, n = 0;
         unsigned char* px = stbi_load(out.string().c_str(), &w, &h, &n, 3);
