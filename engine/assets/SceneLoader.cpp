@@ -521,4 +521,9 @@ std::vector<std::string> validateData(Runtime& runtime, const std::string& dataD
     return problems;
 }
 
+namespace {
+// The runtime builds the scenes it is asked for from their files.
+[[maybe_unused]] const bool orcSceneFilesBuildScenes = setSceneBuilder(&buildSceneFromFile);
+} // namespace
+
 } // namespace orc

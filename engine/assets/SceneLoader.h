@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/core/SceneSource.h"
 
 namespace orc {
 
 class Object;
 class Runtime;
-
-/// Top-level objects built from a file, not yet in the world; or the loader's message.
-using BuiltScene = std::variant<std::vector<std::shared_ptr<Object>>, std::string>;
 
 /// True for a plain scene name: letters, digits and "_" only, never a path.
 bool isValidSceneName(const std::string& name);

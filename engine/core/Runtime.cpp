@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/assets/SceneLoader.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneSource.h"
 
 namespace orc {
 
@@ -156,7 +156,9 @@ void Runtime::carryOutSceneLoad() {
 }
 
 std::optional<std::string> Runtime::loadSceneNow(const std::string& name) {
-    auto built = buildSceneFromFile(*this, name);
+    const SceneBuildFn build = sceneBuilder();
+    if (!build) return std::string("no scene loader in this program");
+    auto built = build(*this, name);
     if (auto err = std::get_if<std::string>(&built)) return *err;
     enterScene(name, std::get<std::vector<std::shared_ptr<Object>>>(built));
     return std::nullopt;
