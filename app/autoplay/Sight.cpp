@@ -177,13 +177,10 @@ void Memory::prune() {
                 seen_.end());
 }
 
-bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon, Sight& s) {
-    s.pickups.clear();
-    s.threats.clear();
-    s.mines.clear();
-    s.towers.clear();
-    s.sunk.clear();
-    s.safe = false;
+namespace {
+
+/// Where the hero is and how fast it goes; false when there is no hero under control.
+bool seeHero(const Level& level, float horizon, Sight& s) {
     Object* hero = level.hero.get();
     Control* control = level.control.get();
     if (!hero || !control || !control->enabled() || control->removing()) return false;
@@ -195,80 +192,111 @@ bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float
         for (auto& c : hero->components())
             if (auto* g = dynamic_cast<AddGod*>(c.get()); g && g->timer < horizon + 0.3f) s.safe = false;
     }
-    const float now = rt.time();
-    std::vector<Vec2>& sunk = s.sunk;
-    for (const Ref<Tower>& t : level.towers)
-        if (const Tower* tower = t.get(); tower && tower->object()->transform().position().y < -0.5f)
-            sunk.push_back(ground(tower->object()->transform().position()));
-    for (const auto& root : rt.roots()) {
-        Object& o = *root;
-        if (!o.activeSelf() || o.removing()) continue;
-        const bool seen = memory.noticed(o, now, reaction);
-        const auto kinds = kindsOn(o);
-        if (auto* b = as<OnStandartBullet>(kinds[kShot])) {
-            if (seen && b->enabled()) addShot(s, level, sunk, o, *b);
-        } else if (auto* sp = as<OnSplash>(kinds[kSplash])) {
-            Blast blast;
-            blast.at = ground(sp->Target);
-            blast.radius = radiusOf(sp->skin.get(), 1.2f);
-            if (const Object* skin = sp->skin.get())
-                if (auto* sphere = skin->get<SphereCollider>()) blast.radius = sphere->worldRadius();
-            blast.from = landingIn(sp->startTime, sp->journeyLength, sp->speed, now);
-            blast.to = blast.from + kSplashBurn;
-            if (seen) s.threats.blasts.push_back(blast);
-        } else if (auto* mb = as<OnMineBullet>(kinds[kMineShell])) {
-            Blast mine;
-            mine.at = ground(mb->Target);
-            mine.radius = radiusOf(mb->mine.get(), 0.55f);
-            mine.from = landingIn(mb->startTime, mb->journeyLength, mb->speed, now);
-            s.mines.push_back(mine.at);
-            if (seen) s.threats.blasts.push_back(mine);
-        } else if (kinds[kMine]) {
-            const Vec3 p = o.transform().position();
-            if (p.y < kOutOfPlay) continue;
-            Blast mine;
-            mine.at = ground(p);
-            mine.radius = radiusOf(&o, 0.55f);
-            s.mines.push_back(mine.at);
-            s.threats.blasts.push_back(mine); // it lies still: the bot saw it land
-        } else if (auto* l = as<OnLaser>(kinds[kLaser])) {
-            if (seen) addLaser(s, o, *l);
-        } else if (auto* m = as<MonsterForYou>(kinds[kMonster])) {
-            Chaser c;
-            c.at = ground(o.transform().position());
-            c.heading = groundHeading(o);
-            c.speed = m->speed;
-            c.turnIn = std::max(0.0f, m->timer);
-            c.radius = radiusOf(&o, 0.5f);
-            s.threats.chasers.push_back(c);
-        } else if (auto* bonus = as<BonusDestroy>(kinds[kBonus])) {
-            Pickup p;
-            p.kind = Pickup::Kind::Bonus;
-            p.at = ground(o.transform().position());
-            p.life = bonus->timer >= 0.0f ? bonus->timer + 0.8f : 0.5f;
-            p.precious = o.name.rfind("BONUS_God", 0) == 0;
-            s.pickups.push_back(p);
-        } else if ((o.name == "key" || o.name == "coin") && o.tag == "bonus") {
-            // A pickup laid by the level itself rather than a spawner.
-            const Vec3 p = o.transform().position();
-            const OnCoin* life = o.get<OnCoin>();
-            if (p.y > kOutOfPlay && (!life || life->enabled()))
-                s.pickups.push_back({o.name == "key" ? Pickup::Kind::Key : Pickup::Kind::Coin, ground(p),
-                                     life ? life->timer : 1e9f, false});
-        } else if (o.tag == "bullet" || (!o.children().empty() && o.children()[0]->tag == "bullet")) {
-            // Something harmful the bot has no model of (a shell that has just burst): keep off it.
-            const Object* harm = o.tag == "bullet" ? &o : o.children()[0].get();
-            const float r = radiusOf(harm, -1.0f);
-            const Vec3 p = harm->transform().position();
-            if (r > 0.0f && p.y > kOutOfPlay) s.threats.blasts.push_back({ground(p), r, 0.0f, kSplashBurn});
-        }
+    return true;
+}
+
+void addSplash(Sight& s, const OnSplash& sp, float now, bool seen) {
+    Blast blast;
+    blast.at = ground(sp.Target);
+    blast.radius = radiusOf(sp.skin.get(), 1.2f);
+    if (const Object* skin = sp.skin.get())
+        if (auto* sphere = skin->get<SphereCollider>()) blast.radius = sphere->worldRadius();
+    blast.from = landingIn(sp.startTime, sp.journeyLength, sp.speed, now);
+    blast.to = blast.from + kSplashBurn;
+    if (seen) s.threats.blasts.push_back(blast);
+}
+
+void addMineShell(Sight& s, const OnMineBullet& mb, float now, bool seen) {
+    Blast mine;
+    mine.at = ground(mb.Target);
+    mine.radius = radiusOf(mb.mine.get(), 0.55f);
+    mine.from = landingIn(mb.startTime, mb.journeyLength, mb.speed, now);
+    s.mines.push_back(mine.at);
+    if (seen) s.threats.blasts.push_back(mine);
+}
+
+void addLyingMine(Sight& s, const Object& o) {
+    const Vec3 p = o.transform().position();
+    if (p.y < kOutOfPlay) return;
+    Blast mine;
+    mine.at = ground(p);
+    mine.radius = radiusOf(&o, 0.55f);
+    s.mines.push_back(mine.at);
+    s.threats.blasts.push_back(mine); // it lies still: the bot saw it land
+}
+
+void addMonster(Sight& s, const Object& o, const MonsterForYou& m) {
+    Chaser c;
+    c.at = ground(o.transform().position());
+    c.heading = groundHeading(o);
+    c.speed = m.speed;
+    c.turnIn = std::max(0.0f, m.timer);
+    c.radius = radiusOf(&o, 0.5f);
+    s.threats.chasers.push_back(c);
+}
+
+void addBonus(Sight& s, const Object& o, const BonusDestroy& bonus) {
+    Pickup p;
+    p.kind = Pickup::Kind::Bonus;
+    p.at = ground(o.transform().position());
+    p.life = bonus.timer >= 0.0f ? bonus.timer + 0.8f : 0.5f;
+    p.precious = o.name.rfind("BONUS_God", 0) == 0;
+    s.pickups.push_back(p);
+}
+
+/// A key or coin laid by the level itself rather than a spawner.
+void addLevelPickup(Sight& s, const Object& o) {
+    const Vec3 p = o.transform().position();
+    const OnCoin* life = o.get<OnCoin>();
+    if (p.y > kOutOfPlay && (!life || life->enabled()))
+        s.pickups.push_back(
+            {o.name == "key" ? Pickup::Kind::Key : Pickup::Kind::Coin, ground(p), life ? life->timer : 1e9f, false});
+}
+
+/// Something harmful the bot has no model of (a shell that has just burst): keep off it.
+void addUnknownHarm(Sight& s, const Object& o) {
+    const Object* harm = o.tag == "bullet" ? &o : o.children()[0].get();
+    const float r = radiusOf(harm, -1.0f);
+    const Vec3 p = harm->transform().position();
+    if (r > 0.0f && p.y > kOutOfPlay) s.threats.blasts.push_back({ground(p), r, 0.0f, kSplashBurn});
+}
+
+/// One top-level object of the world, by the kind of threat or pickup it is.
+void seeObject(Sight& s, const Level& level, const Object& o, float now, bool seen) {
+    const auto kinds = kindsOn(o);
+    if (auto* b = as<OnStandartBullet>(kinds[kShot])) {
+        if (seen && b->enabled()) addShot(s, level, s.sunk, o, *b);
+    } else if (auto* sp = as<OnSplash>(kinds[kSplash])) {
+        addSplash(s, *sp, now, seen);
+    } else if (auto* mb = as<OnMineBullet>(kinds[kMineShell])) {
+        addMineShell(s, *mb, now, seen);
+    } else if (kinds[kMine]) {
+        addLyingMine(s, o);
+    } else if (auto* l = as<OnLaser>(kinds[kLaser])) {
+        if (seen) addLaser(s, o, *l);
+    } else if (auto* m = as<MonsterForYou>(kinds[kMonster])) {
+        addMonster(s, o, *m);
+    } else if (auto* bonus = as<BonusDestroy>(kinds[kBonus])) {
+        addBonus(s, o, *bonus);
+    } else if ((o.name == "key" || o.name == "coin") && o.tag == "bonus") {
+        addLevelPickup(s, o);
+    } else if (o.tag == "bullet" || (!o.children().empty() && o.children()[0]->tag == "bullet")) {
+        addUnknownHarm(s, o);
     }
+}
+
+/// The mines the level has laid and keeps track of.
+void seeLaidMines(Sight& s, const Level& level) {
     for (const ObjectRef& m : level.laidMines)
         if (const Object* o = m.get(); o && o->activeInHierarchy() && !o->removing()) {
             const Blast mine{ground(o->transform().position()), radiusOf(o, 0.55f), 0.0f, 1e9f};
             s.mines.push_back(mine.at);
             s.threats.blasts.push_back(mine);
         }
+}
+
+/// The keys and coins under the spawners, their templates left out.
+void seeSpawnedPickups(Sight& s, const Level& level) {
     for (const ObjectRef& spawner : level.spawners) {
         const Object* sp = spawner.get();
         if (!sp) continue;
@@ -284,7 +312,10 @@ bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float
             s.pickups.push_back({key ? Pickup::Kind::Key : Pickup::Kind::Coin, ground(p), life->timer, false});
         }
     }
-    // Towers that fire, rise, or are next to be woken: being close as a shot leaves is deadly.
+}
+
+/// Towers that fire, rise, or are next to be woken: being close as a shot leaves is deadly.
+void seeTowers(Sight& s, const Level& level, float horizon) {
     const GameLogic* logic = level.schedule.get();
     const Object* next = nullptr;
     if (logic && logic->START && logic->enabled() && logic->step >= 0 &&
@@ -311,6 +342,30 @@ bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float
         for (float at = fires; at < horizon + 1.0f; at += std::max(tower->AtkSpd, 0.2f))
             s.threats.blasts.push_back({ground(p), reach, at - 0.05f, at + 0.15f});
     }
+}
+
+} // namespace
+
+bool look(Runtime& rt, const Level& level, Memory& memory, float reaction, float horizon, Sight& s) {
+    s.pickups.clear();
+    s.threats.clear();
+    s.mines.clear();
+    s.towers.clear();
+    s.sunk.clear();
+    s.safe = false;
+    if (!seeHero(level, horizon, s)) return false;
+    const float now = rt.time();
+    for (const Ref<Tower>& t : level.towers)
+        if (const Tower* tower = t.get(); tower && tower->object()->transform().position().y < -0.5f)
+            s.sunk.push_back(ground(tower->object()->transform().position()));
+    for (const auto& root : rt.roots()) {
+        const Object& o = *root;
+        if (!o.activeSelf() || o.removing()) continue;
+        seeObject(s, level, o, now, memory.noticed(o, now, reaction));
+    }
+    seeLaidMines(s, level);
+    seeSpawnedPickups(s, level);
+    seeTowers(s, level, horizon);
     memory.prune();
     return true;
 }
