@@ -75,6 +75,49 @@ private:
 
 } // namespace
 
+namespace {
+
+/// `--validate`: every scene and prefab checked, one line per problem; 1 when there are any.
+int validateOnly(const SimOptions& o, std::ostream& out) {
+    RuntimeConfig cfg;
+    cfg.dataDir = o.dataDir;
+    Runtime rt(cfg);
+    rt.onLog = [](const std::string&) {};
+    auto problems = validateData(rt, o.dataDir);
+    for (auto& p : problems) out << p << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+/// The input script the run plays: a replay's, or the `--input` file's.
+std::optional<std::string> readWhatToPlay(SimOptions& o, InputScript& script, std::optional<Replay>& replay) {
+    if (o.replayFile.empty()) return AppSession::readInputScript(o.inputFile, script);
+    if (auto problem = readReplay(o, replay)) return problem;
+    script = std::move(replay->script);
+    return std::nullopt;
+}
+
+/// The `--pref` values, written before the first frame.
+void writePrefs(PrefStore& store, const decltype(SimOptions::prefWrites)& writes) {
+    for (const auto& [key, value] : writes) {
+        if (auto i = std::get_if<int32_t>(&value))
+            store.setInt(key, *i);
+        else if (auto f = std::get_if<float>(&value))
+            store.setFloat(key, *f);
+        else
+            store.setString(key, std::get<std::string>(value));
+    }
+}
+
+/// What a replay recorded for `frame`: its clock and screen set; returns its frame time.
+double replayFrame(const Replay& replay, int frame, double dt, HeadlessPlatform& platform, Runtime& rt) {
+    if (auto t = replay.frameTimes.find(frame); t != replay.frameTimes.end()) dt = t->second;
+    if (auto c = replay.clock.find(frame); c != replay.clock.end()) platform.now = c->second;
+    if (auto s = replay.screens.find(frame); s != replay.screens.end()) rt.setScreen(s->second);
+    return dt;
+}
+
+} // namespace
+
 int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SimOptions o;
     std::string bad;
@@ -86,25 +129,11 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     case CommandLineVerdict::Run: break;
     }
 
-    if (o.validate) {
-        RuntimeConfig cfg;
-        cfg.dataDir = o.dataDir;
-        Runtime rt(cfg);
-        rt.onLog = [](const std::string&) {};
-        auto problems = validateData(rt, o.dataDir);
-        for (auto& p : problems) out << p << "\n";
-        return problems.empty() ? 0 : 1;
-    }
+    if (o.validate) return validateOnly(o, out);
 
     InputScript script;
     std::optional<Replay> replay;
-    if (!o.replayFile.empty()) {
-        if (auto problem = readReplay(o, replay)) {
-            err << "orcade-sim: " << *problem << "\n";
-            return 2;
-        }
-        script = std::move(replay->script);
-    } else if (auto problem = AppSession::readInputScript(o.inputFile, script)) {
+    if (auto problem = readWhatToPlay(o, script, replay)) {
         err << "orcade-sim: " << *problem << "\n";
         return 2;
     }
@@ -135,14 +164,7 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } else {
         store = makeMemoryPrefStore();
     }
-    for (const auto& [key, value] : o.prefWrites) {
-        if (auto i = std::get_if<int32_t>(&value))
-            store->setInt(key, *i);
-        else if (auto f = std::get_if<float>(&value))
-            store->setFloat(key, *f);
-        else
-            store->setString(key, std::get<std::string>(value));
-    }
+    writePrefs(*store, o.prefWrites);
 
     HeadlessPlatform platform;
     platform.lang = o.lang;
@@ -181,12 +203,7 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (replay && !replay->start.autoplay.empty()) watch.emplace();
 
     for (frame = 1; frame <= o.frames; ++frame) {
-        double dt = o.dt;
-        if (replay) {
-            if (auto t = replay->frameTimes.find(frame); t != replay->frameTimes.end()) dt = t->second;
-            if (auto c = replay->clock.find(frame); c != replay->clock.end()) platform.now = c->second;
-            if (auto s = replay->screens.find(frame); s != replay->screens.end()) rt.setScreen(s->second);
-        }
+        const double dt = replay ? replayFrame(*replay, frame, o.dt, platform, rt) : o.dt;
         const bool advertTookPointer = session.beginFrame(frame, [&](const std::string& e) { line("error", e); });
         // As a window does: the fingers an advert took hold nothing else either.
         if (replay && advertTookPointer) letGoOfEverything(rt);
