@@ -194,4 +194,16 @@ std::optional<std::string> CommandLine::readLanguage(std::string& out) const {
     return std::nullopt;
 }
 
+std::optional<std::string> CommandLine::readDataAndPrefs(std::string& dataDir, std::string& prefsFile) const {
+    if (auto v = last("--data")) {
+        if (v->empty()) return std::string("--data needs a folder, got an empty name");
+        dataDir = *v;
+    }
+    if (auto v = last("--prefs")) {
+        if (v->empty()) return std::string("--prefs needs a file, got an empty name");
+        prefsFile = *v;
+    }
+    return std::nullopt;
+}
+
 } // namespace orc

@@ -81,6 +81,9 @@ public:
     std::optional<std::string> readFrames(int least, int& out) const; ///< --frames, `least` or more.
     std::optional<std::string> readFrameTime(double& out) const;      ///< --dt, 0 to 10 seconds.
     std::optional<std::string> readLanguage(std::string& out) const;  ///< --lang, en or ru.
+    /// --data and --prefs, never empty: an empty name would read from the file system's root or
+    /// quietly fall back to another store, neither of which was asked for.
+    std::optional<std::string> readDataAndPrefs(std::string& dataDir, std::string& prefsFile) const;
 
 private:
     std::unique_ptr<CLI::App> app_;                         ///< The library's parser.

@@ -32,14 +32,7 @@ void declareGameFlags(CommandLine& cl) {
 
 /// The values of the flags read into `o`; the message when one is wrong.
 std::optional<std::string> readGameOptions(const CommandLine& cl, GameOptions& o) {
-    if (auto v = cl.last("--data")) {
-        if (v->empty()) return std::string("--data needs a folder, got an empty name");
-        o.dataDir = *v;
-    }
-    if (auto v = cl.last("--prefs")) {
-        if (v->empty()) return std::string("--prefs needs a file, got an empty name");
-        o.prefsFile = *v;
-    }
+    if (auto bad = cl.readDataAndPrefs(o.dataDir, o.prefsFile)) return bad;
     if (auto v = cl.last("--scene")) {
         static const std::regex plain("[A-Za-z0-9_]+");
         if (!std::regex_match(*v, plain)) return "--scene needs a scene name (letters, digits, _), got " + *v;

@@ -50,16 +50,7 @@ void declareSimFlags(CommandLine& cl) {
 std::optional<std::string> readSimOptions(const CommandLine& cl, SimOptions& o) {
     long long n = 0;
     if (auto v = cl.last("--scene")) o.scene = *v;
-    // An empty folder or file name would read from the file system's root or quietly fall back
-    // to another store: neither is what was asked for.
-    if (auto v = cl.last("--data")) {
-        if (v->empty()) return std::string("--data needs a folder, got an empty name");
-        o.dataDir = *v;
-    }
-    if (auto v = cl.last("--prefs")) {
-        if (v->empty()) return std::string("--prefs needs a file, got an empty name");
-        o.prefsFile = *v;
-    }
+    if (auto bad = cl.readDataAndPrefs(o.dataDir, o.prefsFile)) return bad;
     if (auto bad = cl.readSeed(o.seed)) return bad;
     if (auto bad = cl.readFrames(0, o.frames)) return bad;
     if (auto bad = cl.readFrameTime(o.dt)) return bad;

@@ -16,24 +16,11 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { serve } from '../../web/serve.mjs';
+import { findChromium } from './chromium.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SITE = process.env.ORCADE_WEB_DIR || path.join(ROOT, 'build/web');
 const PHONE = { width: 360, height: 740 };
-
-/// The Chromium on PATH: Debian's is "chromium".
-function findChromium() {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        accessSync(file, constants.X_OK);
-        return file;
-      } catch {}
-    }
-  }
-  throw new Error('no chromium on PATH (scripts/setup installs it)');
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

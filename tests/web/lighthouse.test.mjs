@@ -15,7 +15,7 @@
 // audits N times and judges the medians; ORCADE_LIGHTHOUSE_REPORT=FILE keeps the last report.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os, { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -23,6 +23,7 @@ import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 
 import { serve } from '../../web/serve.mjs';
+import { findChromium } from './chromium.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SITE = process.env.ORCADE_WEB_DIR || path.join(ROOT, 'build/web');
@@ -35,18 +36,6 @@ const JUDGED = Object.keys(FLOORS).filter((c) => STRICT || c !== 'performance');
 const METRICS = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift',
                  'speed-index', 'interactive', 'max-potential-fid'];
 
-function findChromium() {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        accessSync(file, constants.X_OK);
-        return file;
-      } catch {}
-    }
-  }
-  throw new Error('no chromium on PATH (scripts/setup installs it)');
-}
 
 const median = (values) => {
   const v = [...values].sort((a, b) => a - b);
