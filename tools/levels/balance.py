@@ -36,7 +36,8 @@ TOWER_KINDS = {"Tower": "standard", "SplashTower": "splash", "SlowTower": "slow"
                "LaserTower": "laser", "MonsterDen": "monster"}
 # Game seconds a run may last before it counts as unfinished: long enough for any win.
 CAMPAIGN_CAP, SURVIVAL_CAP, STILL_CAP = 240, 420, 120
-# Seeds of the standing-still runs (the towers do not depend on the seed; shots and mines may).
+# How many random starts each standing-still time is taken over (tower timing is fixed; shots and
+# mines may vary).
 STILL_SEEDS = 5
 
 
@@ -383,7 +384,7 @@ def main(argv):
     ap.add_argument("--sim", default=os.path.join(ROOT, "build", "release", "orcade-sim"))
     ap.add_argument("--data", help="data folder (default: the build's)")
     ap.add_argument("--seeds", type=int, default=30)
-    ap.add_argument("--first-seed", type=int, default=1, help="the seeds are this one and the next ones")
+    ap.add_argument("--first-seed", type=int, default=1, help="number of the first seed played; the runs go on from it")
     ap.add_argument("--jobs", type=int, default=4, help="runs at once")
     ap.add_argument("--levels", nargs="+", default=LEVELS)
     ap.add_argument("--no-shop", action="store_true", help="leave out the novice with the whole shop")
