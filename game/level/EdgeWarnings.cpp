@@ -99,7 +99,8 @@ void EdgeWarnings::update() {
     Object* camObject = rt.findWithTag("MainCamera");
     const Camera* cam = camObject ? camObject->get<Camera>() : nullptr;
     if (!cam) return hideFrom(0);
-    std::vector<Threat> threats;
+    std::vector<Threat>& threats = threats_;
+    threats.clear();
     trackTowers(*cam, threats);
     // Once the run is over, or while it stands still, there is nothing to dodge.
     Object* h = hero.get();
@@ -109,7 +110,8 @@ void EdgeWarnings::update() {
     std::sort(threats.begin(), threats.end(), [](const Threat& a, const Threat& b) { return a.nearness < b.nearness; });
     // Things that come from one way share its arrow (the nearest one's colour): a tower and its
     // shots would otherwise pile up in one spot.
-    std::vector<Spot> taken;
+    std::vector<Spot>& taken = taken_;
+    taken.clear();
     for (const Threat& t : threats) {
         if (static_cast<int32_t>(taken.size()) >= most) break;
         const Spot spot = spotOf(*cam, t.object->transform().position());

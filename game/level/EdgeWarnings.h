@@ -41,6 +41,8 @@ private:
         Vec2 edge;   ///< On the interface plane, in the camera's x and y.
         float angle; ///< Degrees about the camera's forward axis, from its x axis.
     };
+    std::vector<Threat> threats_; ///< This frame's threats, kept so that a frame allocates nothing.
+    std::vector<Spot> taken_;     ///< This frame's arrow spots, likewise.
     void trackTowers(const Camera& cam, std::vector<Threat>& out);
     void addMovers(const Camera& cam, std::vector<Threat>& out);
     /// Where the arrow for a thing at `world` stands and which way it points.
